@@ -1,0 +1,21 @@
+# Libraries from Debian's packages (scripts/install-deps installs them).
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(X11 REQUIRED)
+find_package(Threads REQUIRED)
+
+find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
+# The shared library: the engine and its tests must use one Irrlicht instance.
+find_library(IRRLICHT_LIBRARY NAMES libIrrlicht.so Irrlicht REQUIRED)
+add_library(Irrlicht::Irrlicht UNKNOWN IMPORTED)
+set_target_properties(Irrlicht::Irrlicht PROPERTIES
+  IMPORTED_LOCATION ${IRRLICHT_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${IRRLICHT_INCLUDE_DIR})
+
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+find_package(Freetype REQUIRED)
+
+# Where Debian's libirrlicht-doc puts Irrlicht's media (most of it gzipped).
+set(VX_IRRLICHT_MEDIA_DIR /usr/share/doc/libirrlicht-dev/media CACHE PATH "Irrlicht's media folder")

@@ -1,0 +1,206 @@
+// The key and mouse queues, the receiver's hand-on to the camera, and the cursor.
+#include "harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+namespace {
+
+irr::SEvent keyEvent(irr::EKEY_CODE key, bool down, bool shift = false, bool control = false) {
+    irr::SEvent e{};
+    e.EventType = irr::EET_KEY_INPUT_EVENT;
+    e.KeyInput.Key = key;
+    e.KeyInput.PressedDown = down;
+    e.KeyInput.Shift = shift;
+    e.KeyInput.Control = control;
+    e.KeyInput.Char = L'a';
+    return e;
+}
+
+irr::SEvent mouseEvent(irr::EMOUSE_INPUT_EVENT kind, int x, int y, float wheel = 0.f) {
+    irr::SEvent e{};
+    e.EventType = irr::EET_MOUSE_INPUT_EVENT;
+    e.MouseInput.Event = kind;
+    e.MouseInput.X = x;
+    e.MouseInput.Y = y;
+    e.MouseInput.Wheel = wheel;
+    return e;
+}
+
+void drain() {
+    while (KeyEventAvailable()) ReadKeyEvent();
+    while (MouseEventAvailable()) ReadMouseEvent();
+}
+
+// Records every event that reaches the camera it is attached to.
+class RecordingAnimator : public irr::scene::ISceneNodeAnimator {
+public:
+    std::vector<irr::EEVENT_TYPE> seen;
+    void animateNode(irr::scene::ISceneNode*, irr::u32) override {}
+    irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override {
+        return nullptr;
+    }
+    bool isEventReceiverEnabled() const override { return true; }
+    bool OnEvent(const irr::SEvent& e) override {
+        seen.push_back(e.EventType);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(Queues, EmptyReadsGiveTheSameZeroRecord) {
+    drain();
+    EXPECT_EQ(KeyEventAvailable(), 0);
+    const KeyEventRecord* a = ReadKeyEvent();
+    const KeyEventRecord* b = ReadKeyEvent();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->KeyCode, 0);
+    EXPECT_EQ(a->Pressed, 0);
+    EXPECT_EQ(a->Modifiers, 0);
+    EXPECT_EQ(MouseEventAvailable(), 0);
+    const MouseEventRecord* m = ReadMouseEvent();
+    EXPECT_EQ(m, ReadMouseEvent());
+    EXPECT_EQ(m->EventKind, 0);
+    EXPECT_EQ(m->WheelDelta, 0.f);
+    EXPECT_EQ(m->CursorX, 0);
+    EXPECT_EQ(m->CursorY, 0);
+    static_assert(sizeof(KeyEventRecord) == 12 && sizeof(MouseEventRecord) == 16, "record layout");
+}
+
+TEST(Queues, KeyRecordsCarryCodePressAndModifiers) {
+    drain();
+    irr::IEventReceiver& r = vx::receiver();
+    EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_KEY_A, true, true, true)));
+    EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_KEY_A, false)));
+    EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_UP, true, true, false)));
+    EXPECT_TRUE(r.OnEvent(mouseEvent(irr::EMIE_MOUSE_WHEEL, 7, 9, -1.5f)));
+    irr::SEvent other{};
+    other.EventType = irr::EET_USER_EVENT;
+    EXPECT_TRUE(r.OnEvent(other));  // handled, queued nowhere
+
+    const KeyEventRecord* k = ReadKeyEvent();
+    EXPECT_EQ(k->KeyCode, irr::KEY_KEY_A);
+    EXPECT_EQ(k->Pressed, 1);
+    EXPECT_EQ(k->Modifiers, 3);
+    k = ReadKeyEvent();
+    EXPECT_EQ(k->Pressed, 0);
+    EXPECT_EQ(k->Modifiers, 0);
+    k = ReadKeyEvent();
+    EXPECT_EQ(k->KeyCode, irr::KEY_UP);
+    EXPECT_EQ(k->Modifiers, 1);
+    EXPECT_EQ(KeyEventAvailable(), 0);
+
+    const MouseEventRecord* m = ReadMouseEvent();
+    EXPECT_EQ(m->EventKind, irr::EMIE_MOUSE_WHEEL);
+    EXPECT_EQ(m->WheelDelta, -1.5f);
+    EXPECT_EQ(m->CursorX, 7);
+    EXPECT_EQ(m->CursorY, 9);
+    EXPECT_EQ(MouseEventAvailable(), 0);
+}
+
+TEST(Queues, FullRingKeepsThe255Newest) {
+    drain();
+    irr::IEventReceiver& r = vx::receiver();
+    for (int i = 1; i <= 300; ++i) r.OnEvent(keyEvent(static_cast<irr::EKEY_CODE>(i), true));
+    for (int i = 1; i <= 256; ++i) r.OnEvent(mouseEvent(irr::EMIE_MOUSE_MOVED, i, -i));
+
+    EXPECT_EQ(KeyEventAvailable(), 1);
+    std::vector<int> keys;
+    while (KeyEventAvailable()) keys.push_back(ReadKeyEvent()->KeyCode);
+    ASSERT_EQ(keys.size(), 255u);
+    for (int i = 0; i < 255; ++i) EXPECT_EQ(keys[i], 46 + i);
+
+    std::vector<int> xs;
+    while (MouseEventAvailable()) xs.push_back(ReadMouseEvent()->CursorX);
+    ASSERT_EQ(xs.size(), 255u);
+    for (int i = 0; i < 255; ++i) EXPECT_EQ(xs[i], 2 + i);
+    EXPECT_EQ(ReadKeyEvent()->KeyCode, 0);
+}
+
+TEST(Receiver, HandsKeyAndMouseEventsToTheActiveCamera) {
+    vxtest::startEngine();
+    drain();
+    irr::scene::ISceneManager* smgr = vx::context.SceneManager;
+    irr::IEventReceiver& r = vx::receiver();
+    smgr->setActiveCamera(nullptr);
+    EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_KEY_B, true)));  // no camera: only queued
+    EXPECT_EQ(ReadKeyEvent()->KeyCode, irr::KEY_KEY_B);
+
+    irr::scene::ICameraSceneNode* camera = smgr->addCameraSceneNode();
+    auto* recorder = new RecordingAnimator;
+    camera->addAnimator(recorder);
+    for (int i = 0; i < 300; ++i) r.OnEvent(keyEvent(irr::KEY_KEY_C, i % 2 == 0));  // the queue is full by now
+    r.OnEvent(mouseEvent(irr::EMIE_MOUSE_MOVED, 1, 2));
+    irr::SEvent other{};
+    other.EventType = irr::EET_USER_EVENT;
+    r.OnEvent(other);
+    ASSERT_EQ(recorder->seen.size(), 301u);
+    EXPECT_EQ(recorder->seen.back(), irr::EET_MOUSE_INPUT_EVENT);
+    EXPECT_EQ(recorder->seen.front(), irr::EET_KEY_INPUT_EVENT);
+    recorder->drop();
+    camera->remove();
+    drain();
+}
+
+TEST(Receiver, RealXEventsArriveThroughEngineRunning) {
+    vxtest::startEngine();
+    drain();
+    auto* d = static_cast<Display*>(vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Display);
+    Window w = vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window;
+    int ev, er, maj, min;
+    ASSERT_TRUE(XTestQueryExtension(d, &ev, &er, &maj, &min));
+    XRaiseWindow(d, w);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XWarpPointer(d, None, w, 0, 0, 0, 0, 100, 100);
+    XSync(d, False);
+    for (int i = 0; i < 5; ++i) EngineRunning();
+    drain();
+
+    const KeyCode up = XKeysymToKeycode(d, XK_Up);
+    XTestFakeKeyEvent(d, up, True, CurrentTime);
+    XTestFakeKeyEvent(d, up, False, CurrentTime);
+    XWarpPointer(d, None, w, 0, 0, 0, 0, 200, 150);
+    XSync(d, False);
+    for (int i = 0; i < 20 && !(KeyEventAvailable() && MouseEventAvailable()); ++i) EngineRunning();
+
+    ASSERT_EQ(KeyEventAvailable(), 1);
+    const KeyEventRecord* k = ReadKeyEvent();
+    EXPECT_EQ(k->KeyCode, irr::KEY_UP);
+    EXPECT_EQ(k->Pressed, 1);
+    ASSERT_EQ(MouseEventAvailable(), 1);
+    const MouseEventRecord* m = nullptr;
+    while (MouseEventAvailable()) m = ReadMouseEvent();
+    EXPECT_EQ(m->EventKind, irr::EMIE_MOUSE_MOVED);
+    EXPECT_EQ(m->CursorX, 200);
+    EXPECT_EQ(m->CursorY, 150);
+    drain();
+}
+
+TEST(Cursor, SetMousePositionMovesAndReportsWhereItWas) {
+    vxtest::startEngine();
+    irr::gui::ICursorControl* cursor = vx::context.Device->getCursorControl();
+    cursor->setPosition(0.25f, 0.75f);
+    float x = 0.5f, y = 0.5f;
+    SetMousePosition(&x, &y);
+    EXPECT_NEAR(x, 0.25f, 0.01f);
+    EXPECT_NEAR(y, 0.75f, 0.01f);
+    const irr::core::position2df now = cursor->getRelativePosition();
+    EXPECT_NEAR(now.X, 0.5f, 0.01f);
+    EXPECT_NEAR(now.Y, 0.5f, 0.01f);
+    SetMousePosition(nullptr, &y);  // no address: nothing happens
+}
+
+TEST(Cursor, DisplayMouseUsesLowByte) {
+    vxtest::startEngine();
+    irr::gui::ICursorControl* cursor = vx::context.Device->getCursorControl();
+    DisplayMouse(1);
+    EXPECT_TRUE(cursor->isVisible());
+    DisplayMouse(256);
+    EXPECT_FALSE(cursor->isVisible());
+    DisplayMouse(0x101);
+    EXPECT_TRUE(cursor->isVisible());
+}
