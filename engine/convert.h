@@ -34,6 +34,32 @@ inline irr::core::stringw wide(const wchar_t* text) { return irr::core::stringw(
 inline NodeHandle handle(irr::scene::ISceneNode* n) { return reinterpret_cast<NodeHandle>(n); }
 inline irr::scene::ISceneNode* node(NodeHandle h) { return reinterpret_cast<irr::scene::ISceneNode*>(h); }
 
+// A node handle as one kind of node, or null when the node is of another
+// kind: a wrong handle then does nothing instead of calling into a foreign
+// object.
+template <typename Node, irr::scene::ESCENE_NODE_TYPE... Types>
+inline Node* nodeAs(NodeHandle h) {
+    irr::scene::ISceneNode* n = node(h);
+    if (!n || !((n->getType() == Types) || ...)) return nullptr;
+    return static_cast<Node*>(n);
+}
+inline irr::scene::IAnimatedMeshSceneNode* animatedMeshNode(NodeHandle h) {
+    return nodeAs<irr::scene::IAnimatedMeshSceneNode, irr::scene::ESNT_ANIMATED_MESH>(h);
+}
+inline irr::scene::ICameraSceneNode* camera(NodeHandle h) {
+    return nodeAs<irr::scene::ICameraSceneNode, irr::scene::ESNT_CAMERA, irr::scene::ESNT_CAMERA_MAYA,
+                  irr::scene::ESNT_CAMERA_FPS>(h);
+}
+inline irr::scene::ILightSceneNode* light(NodeHandle h) {
+    return nodeAs<irr::scene::ILightSceneNode, irr::scene::ESNT_LIGHT>(h);
+}
+inline irr::scene::IParticleSystemSceneNode* particleSystem(NodeHandle h) {
+    return nodeAs<irr::scene::IParticleSystemSceneNode, irr::scene::ESNT_PARTICLE_SYSTEM>(h);
+}
+inline irr::scene::ITerrainSceneNode* terrain(NodeHandle h) {
+    return nodeAs<irr::scene::ITerrainSceneNode, irr::scene::ESNT_TERRAIN>(h);
+}
+
 inline MeshHandle handle(irr::scene::IAnimatedMesh* m) { return reinterpret_cast<MeshHandle>(m); }
 inline irr::scene::IAnimatedMesh* mesh(MeshHandle h) { return reinterpret_cast<irr::scene::IAnimatedMesh*>(h); }
 
