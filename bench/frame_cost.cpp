@@ -1,0 +1,125 @@
+// The demo's scene (level, octree, first-person camera, title every frame)
+// driven through the library and by plain Irrlicht calls, alternated in one
+// process run; and the cost of loading the level both ways.
+#include "bench_rows.h"
+#include "vornix.h"
+
+#include <irrlicht.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 400;
+constexpr int kRounds = 5;
+const char* const kArchive = VX_MEDIA_DIR "/map-20kdm2.pk3";
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Result {
+    double loadSeconds;
+    double fps;
+};
+
+Result libraryRound() {
+    if (!StartEngine(800, 600, 32, 0, 0, 0, 0)) std::exit(1);
+    LoadBitmapFont("Media/Arial.bmp");
+    const auto t0 = Clock::now();
+    OpenZipFile(kArchive, 1, 1);
+    MeshHandle mesh = LoadMesh("20kdm2.bsp");
+    CreateOctreeObject(mesh);
+    const auto t1 = Clock::now();
+    NodeHandle camera = CreateFPSCamera(0, 100.0f, 1.0f, -1, 0, 0, 0, 0.0f);
+    SetCameraPosition(camera, 1750.0f, 149.0f, 1369.0f);
+    for (int i = 0; i < 20; ++i) {  // warm up
+        EngineRunning();
+        BeginScene(166, 235, 255);
+        DrawScene();
+        EndScene();
+    }
+    const auto f0 = Clock::now();
+    for (int i = 0; i < kFrames && EngineRunning(); ++i) {
+        BeginScene(166, 235, 255);
+        const std::string title = "Vornix Engine - BSP Map Demo FPS : " + std::to_string(GetFps());
+        const std::wstring wide(title.begin(), title.end());
+        SetWindowTitle(wide.c_str());
+        DrawScene();
+        EndScene();
+    }
+    const auto f1 = Clock::now();
+    StopEngine();
+    return {seconds(t0, t1), kFrames / seconds(f0, f1)};
+}
+
+Result plainRound() {
+    using namespace irr;
+    IrrlichtDevice* device = createDevice(video::EDT_OPENGL, core::dimension2du(800, 600), 32, false, false, false);
+    if (!device) std::exit(1);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    scene::ISceneManager* smgr = device->getSceneManager();
+    device->getGUIEnvironment()->getFont("Media/Arial.bmp");
+    const auto t0 = Clock::now();
+    device->getFileSystem()->addFileArchive(kArchive, true, true, io::EFAT_ZIP);
+    scene::IAnimatedMesh* mesh = smgr->getMesh("20kdm2.bsp");
+    smgr->addOctreeSceneNode(mesh, nullptr, -1, 512, false);
+    const auto t1 = Clock::now();
+    scene::ICameraSceneNode* camera = smgr->addCameraSceneNodeFPS(nullptr, 100.0f, 1.0f, -1, nullptr, 0, false, 0.0f);
+    camera->setPosition(core::vector3df(1750.0f, 149.0f, 1369.0f));
+    for (int i = 0; i < 20; ++i) {
+        device->run();
+        driver->beginScene(true, true, video::SColor(0, 166, 235, 255));
+        smgr->drawAll();
+        driver->endScene();
+    }
+    const auto f0 = Clock::now();
+    for (int i = 0; i < kFrames && device->run(); ++i) {
+        driver->beginScene(true, true, video::SColor(0, 166, 235, 255));
+        const std::string title = "Vornix Engine - BSP Map Demo FPS : " + std::to_string(driver->getFPS());
+        const std::wstring wide(title.begin(), title.end());
+        device->setWindowCaption(wide.c_str());
+        smgr->drawAll();
+        driver->endScene();
+    }
+    const auto f1 = Clock::now();
+    device->drop();
+    return {seconds(t0, t1), kFrames / seconds(f0, f1)};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    std::vector<double> libFps, plainFps, libLoad, plainLoad;
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternate which side goes first so drift on a noisy machine hits both.
+        const bool libraryFirst = round % 2 == 0;
+        Result a = libraryFirst ? libraryRound() : plainRound();
+        Result b = libraryFirst ? plainRound() : libraryRound();
+        const Result& lib = libraryFirst ? a : b;
+        const Result& plain = libraryFirst ? b : a;
+        libFps.push_back(lib.fps);
+        plainFps.push_back(plain.fps);
+        libLoad.push_back(lib.loadSeconds);
+        plainLoad.push_back(plain.loadSeconds);
+        std::printf("round %d: library %.1f fps, load %.3f s; plain %.1f fps, load %.3f s\n", round, lib.fps,
+                    lib.loadSeconds, plain.fps, plain.loadSeconds);
+    }
+    const double fpsRatio = median(libFps) / median(plainFps);
+    vxbench::row("frame: demo scene, library fps / plain fps", ">= 0.99",
+                 vxbench::fixed(median(libFps), 1) + " vs " + vxbench::fixed(median(plainFps), 1) + " fps",
+                 vxbench::fixed(fpsRatio, 3), fpsRatio >= 0.99);
+    const double loadRatio = median(libLoad) / median(plainLoad);
+    vxbench::row("load: OpenZipFile + LoadMesh + CreateOctreeObject", "<= 1.02",
+                 vxbench::fixed(median(libLoad) * 1000, 1) + " vs " + vxbench::fixed(median(plainLoad) * 1000, 1) +
+                     " ms",
+                 vxbench::fixed(loadRatio, 3), loadRatio <= 1.02);
+    return 0;
+}
