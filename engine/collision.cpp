@@ -1,0 +1,130 @@
+// Collision geometry (triangle selectors) and ray and ellipsoid queries.
+#include "context.h"
+
+namespace vx {
+namespace {
+
+irr::scene::ISceneCollisionManager* collisions() { return context.SceneManager->getSceneCollisionManager(); }
+
+// Octree selectors take the mesh's first frame at full detail.
+SelectorHandle octreeSelector(MeshHandle meshHandle, NodeHandle nodeHandle) {
+    if (!ready(meshHandle)) return nullptr;
+    irr::scene::IMesh* frame = mesh(meshHandle)->getMesh(0, 255, -1, -1);
+    if (!frame) return nullptr;
+    return handle(context.SceneManager->createOctreeTriangleSelector(frame, node(nodeHandle), 128));
+}
+
+NodeHandle nodeOnRay(const irr::core::line3df& ray) {
+    return handle(collisions()->getSceneNodeFromRayBB(ray, 0, false, nullptr));
+}
+
+// The hit-node variable of a query: the caller's, or a local one when the
+// caller gave none. Its value goes in as it is (it is not cleared first) and
+// whatever the collision manager left in it comes back out.
+class HitNode {
+public:
+    explicit HitNode(NodeHandle* variable) : variable_(variable), value_(variable ? node(*variable) : nullptr) {}
+    ~HitNode() {
+        if (variable_) *variable_ = handle(value_);
+    }
+    irr::scene::ISceneNode*& value() { return value_; }
+    NodeHandle result() const { return handle(value_); }
+
+private:
+    NodeHandle* variable_;
+    irr::scene::ISceneNode* value_;
+};
+
+NodeHandle moveEllipsoid(SelectorHandle sel, const irr::core::vector3df& position,
+                         const irr::core::vector3df& radius, const irr::core::vector3df& move,
+                         irr::core::triangle3df& triangle, irr::core::vector3df& hit, Vec3* outPosition,
+                         NodeHandle* outNode) {
+    HitNode hitNode(outNode);
+    bool falling = false;
+    const irr::core::vector3df result =
+        collisions()->getCollisionResultPosition(selector(sel), position, radius, move, triangle, hit, falling,
+                                                 hitNode.value(), 0.0005f, irr::core::vector3df(0, 0, 0));
+    *outPosition = vec3(result);
+    return hitNode.result();
+}
+
+}  // namespace
+}  // namespace vx
+
+using namespace vx;
+
+SelectorHandle CreateOctreeCollisionAnimated(MeshHandle meshHandle, NodeHandle nodeHandle) {
+    return octreeSelector(meshHandle, nodeHandle);
+}
+
+SelectorHandle CreateOctreeCollisionStatic(MeshHandle meshHandle, NodeHandle nodeHandle) {
+    return octreeSelector(meshHandle, nodeHandle);
+}
+
+SelectorHandle CreateBoxCollision(NodeHandle nodeHandle) {
+    if (!ready(nodeHandle)) return nullptr;
+    return handle(context.SceneManager->createTriangleSelectorFromBoundingBox(node(nodeHandle)));
+}
+
+SelectorHandle CreateTerrainCollision(NodeHandle terrainHandle, int lod) {
+    if (!ready(terrainHandle)) return nullptr;
+    irr::scene::ITerrainSceneNode* ground = terrain(terrainHandle);
+    if (!ground) return nullptr;
+    return handle(context.SceneManager->createTerrainTriangleSelector(ground, lod));
+}
+
+NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ) {
+    if (!ready()) return nullptr;
+    return nodeOnRay(irr::core::line3df(startX, startY, startZ, endX, endY, endZ));
+}
+
+NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end) {
+    if (!ready(start, end)) return nullptr;
+    return nodeOnRay(irr::core::line3df(vec(*start), vec(*end)));
+}
+
+NodeHandle RayCastFromCamera(NodeHandle cameraHandle) {
+    if (!ready(cameraHandle)) return nullptr;
+    irr::scene::ICameraSceneNode* cam = camera(cameraHandle);
+    if (!cam) return nullptr;
+    return handle(collisions()->getSceneNodeFromCameraBB(cam, 0, false));
+}
+
+int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle sel, Vec3* outPoint, NodeHandle* outNode) {
+    if (!ready(start, end, sel, outPoint)) return 0;
+    HitNode hitNode(outNode);
+    irr::core::vector3df point(0, 0, 0);
+    irr::core::triangle3df triangle;
+    triangle.set(point, point, point);
+    const bool hit = collisions()->getCollisionPoint(irr::core::line3df(vec(*start), vec(*end)), selector(sel), point,
+                                                     triangle, hitNode.value());
+    if (!hit) return 0;
+    *outPoint = vec3(point);
+    return 1;
+}
+
+NodeHandle RaycastEllipsoidFloats(SelectorHandle sel, float posX, float posY, float posZ, float radiusX, float radiusY,
+                                  float radiusZ, float moveX, float moveY, float moveZ, Vec3* outPosition,
+                                  NodeHandle* outNode) {
+    if (!ready(sel, outPosition)) return nullptr;
+    irr::core::triangle3df triangle;
+    irr::core::vector3df hit;
+    return moveEllipsoid(sel, irr::core::vector3df(posX, posY, posZ), irr::core::vector3df(radiusX, radiusY, radiusZ),
+                         irr::core::vector3df(moveX, moveY, moveZ), triangle, hit, outPosition, outNode);
+}
+
+NodeHandle RaycastEllipsoidVectors(SelectorHandle sel, const Vec3* position, const Vec3* radius, const Vec3* move,
+                                   HitTriangle* outTriangle, Vec3* outHit, Vec3* outPosition, NodeHandle* outNode) {
+    if (!ready(sel, position, radius, move, outTriangle, outHit, outPosition)) return nullptr;
+    irr::core::triangle3df triangle(vec(outTriangle->A), vec(outTriangle->B), vec(outTriangle->C));
+    irr::core::vector3df hit = vec(*outHit);
+    const NodeHandle result =
+        moveEllipsoid(sel, vec(*position), vec(*radius), vec(*move), triangle, hit, outPosition, outNode);
+    *outTriangle = HitTriangle{vec3(triangle.pointA), vec3(triangle.pointB), vec3(triangle.pointC)};
+    *outHit = vec3(hit);
+    return result;
+}
+
+int GetSlideX(void) { return 1; }
+int GetSlideY(void) { return 1; }
+int GetSlideZ(void) { return 1; }
