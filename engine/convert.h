@@ -20,6 +20,8 @@ inline int truth(bool value) { return value ? 1 : 0; }
 inline irr::video::SColor colour0(int red, int green, int blue) {
     return irr::video::SColor(0, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
+// Opaque white (0xFFFFFFFF): 2D images and text are drawn untinted with it.
+inline irr::video::SColor opaqueWhite() { return irr::video::SColor(255, 255, 255, 255); }
 
 inline irr::core::vector3df vec(const Vec3& v) { return irr::core::vector3df(v.X, v.Y, v.Z); }
 inline Vec3 vec3(const irr::core::vector3df& v) { return Vec3{v.X, v.Y, v.Z}; }

@@ -1,0 +1,205 @@
+// Textures and 2D images, seen as pixels of the rendered frame and as texels
+// read back from the textures behind the handles.
+#include "gfx2d.h"
+#include "harness.h"
+
+#include <cstdlib>
+#include <string>
+
+using vxtest::Rgb;
+
+namespace {
+
+const Rgb Clear{0, 0, 255};
+const Rgb White{255, 255, 255};
+const Rgb Red{255, 0, 0};
+const Rgb Green{0, 255, 0};
+
+// A 32 x 32 fixture: left half white, right half red.
+Rgb halves(int x, int) { return x < 16 ? White : Red; }
+// A 32 x 32 fixture where every texel has its own colour.
+Rgb gradient(int x, int y) { return Rgb{x * 8, y * 8, 100}; }
+
+class Textures : public ::testing::Test {
+protected:
+    void SetUp() override { vxtest::startEngine(); }
+
+    // Writes a fresh 32 x 32 fixture under its own name (textures are cached
+    // by name, and some tests rework them in place) and loads it.
+    TextureHandle load(const std::string& name, const std::function<Rgb(int, int)>& colour) {
+        const std::string path = vxtest::tempPath(name + ".bmp");
+        vxtest::writeBmp(path, 32, 32, colour);
+        TextureHandle t = LoadTexture(path.c_str());
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+
+    // The block around (x, y) after draw(), over the clear colour.
+    static vxtest::Block drawn(const std::function<void()>& draw, int x, int y, int w, int h) {
+        vxtest::Block b;
+        vxtest::frame(Clear, draw, [&] { b = vxtest::readBlock(x, y, w, h); });
+        return b;
+    }
+};
+
+TEST_F(Textures, DrawImagePutsTheWholeTextureAtItsPosition) {
+    TextureHandle t = load("at-position", halves);
+    for (auto [x, y] : {std::pair{100, 80}, std::pair{-8, 300}}) {
+        const vxtest::Block b = drawn([&] { DrawImage(t, x, y); }, x - 4 < 0 ? 0 : x - 4, y - 4, 40, 40);
+        EXPECT_TRUE(vxtest::blockMatches(b, [&](int wx, int wy) {
+            if (wx < x || wy < y || wx >= x + 32 || wy >= y + 32) return Clear;
+            return halves(wx - x, wy - y);
+        })) << "at (" << x << ", " << y << ")";
+    }
+    DeleteTexture(t);
+}
+
+TEST_F(Textures, DrawImagePartDrawsTheSourceRectangleAtItsPosition) {
+    TextureHandle t = load("part", gradient);
+    // Texels (8, 4) up to but not including (24, 20).
+    const vxtest::Block b = drawn([&] { DrawImagePart(t, 200, 150, 8, 4, 24, 20, 0); }, 196, 146, 24, 24);
+    EXPECT_TRUE(vxtest::blockMatches(b, [](int wx, int wy) {
+        if (wx < 200 || wy < 150 || wx >= 216 || wy >= 166) return Clear;
+        return gradient(wx - 200 + 8, wy - 150 + 4);
+    }));
+    DeleteTexture(t);
+}
+
+TEST_F(Textures, DrawImagePartOfTheFullRectangleWithoutAlphaDrawsWhatDrawImageDraws) {
+    TextureHandle t = load("full-part", gradient);
+    const auto whole = drawn([&] { DrawImage(t, 300, 200); }, 296, 196, 40, 40);
+    const auto part = drawn([&] { DrawImagePart(t, 300, 200, 0, 0, 32, 32, 0); }, 296, 196, 40, 40);
+    EXPECT_TRUE(vxtest::blockMatches(whole, [&](int wx, int wy) { return part.at(wx, wy); }, 0));
+    DeleteTexture(t);
+}
+
+TEST_F(Textures, ColourKeyMakesWhiteSeeThroughOnlyWithTheAlphaFlag) {
+    TextureHandle t = load("keyed", halves);
+    SetTextureColorkey(t);
+    struct Case {
+        const char* how;
+        std::function<void()> draw;
+        Rgb left;  // what shows where the texture is white
+    };
+    const Case cases[] = {
+        {"DrawImage", [&] { DrawImage(t, 400, 300); }, White},
+        {"useAlpha 0", [&] { DrawImagePart(t, 400, 300, 0, 0, 32, 32, 0); }, White},
+        {"useAlpha 256 (low byte 0)", [&] { DrawImagePart(t, 400, 300, 0, 0, 32, 32, 256); }, White},
+        {"useAlpha 1", [&] { DrawImagePart(t, 400, 300, 0, 0, 32, 32, 1); }, Clear},
+        {"useAlpha 0x1FF", [&] { DrawImagePart(t, 400, 300, 0, 0, 32, 32, 0x1FF); }, Clear},
+    };
+    for (const Case& c : cases) {
+        const auto b = drawn(c.draw, 400, 300, 32, 32);
+        EXPECT_TRUE(vxtest::blockMatches(b, [&](int wx, int) { return wx < 416 ? c.left : Red; })) << c.how;
+    }
+    // The texels keep their colour; only their alpha changed.
+    const auto texels = vxtest::texels(vx::texture(t));
+    ASSERT_EQ(texels.size(), 32u * 32u);
+    EXPECT_EQ(texels[0], 0x00FFFFFFu);
+    EXPECT_EQ(texels[31], 0xFFFF0000u);
+    DeleteTexture(t);
+}
+
+TEST_F(Textures, ImagesStackInCallOrder) {
+    TextureHandle red = load("stack-red", [](int, int) { return Red; });
+    TextureHandle green = load("stack-green", [](int, int) { return Green; });
+    // The two overlap on x 516..531.
+    const auto redThenGreen = drawn([&] { DrawImage(red, 500, 100); DrawImage(green, 516, 100); }, 500, 100, 48, 32);
+    const auto greenThenRed = drawn([&] { DrawImage(green, 516, 100); DrawImage(red, 500, 100); }, 500, 100, 48, 32);
+    EXPECT_EQ(redThenGreen.at(520, 110), Green);
+    EXPECT_EQ(greenThenRed.at(520, 110), Red);
+    EXPECT_EQ(redThenGreen.at(505, 110), Red);
+    EXPECT_EQ(greenThenRed.at(540, 110), Green);
+    DeleteTexture(red);
+    DeleteTexture(green);
+}
+
+TEST_F(Textures, NormalMapRewritesTheTextureInPlace) {
+    struct Case {
+        const char* name;
+        std::function<Rgb(int, int)> height;
+        float amplitude;
+        bool flat;  // a flat height map gives normals straight up: (127, 127, 255)
+    };
+    const Case cases[] = {
+        {"flat", [](int, int) { return Rgb{128, 128, 128}; }, 1.0f, true},
+        {"ramp-amplitude-0", [](int x, int) { return Rgb{x * 8, x * 8, x * 8}; }, 0.0f, true},
+        {"ramp-amplitude-1", [](int x, int) { return Rgb{x * 8, x * 8, x * 8}; }, 1.0f, false},
+        {"ramp-amplitude-4", [](int x, int) { return Rgb{x * 8, x * 8, x * 8}; }, 4.0f, false},
+    };
+    int lastTilt = 1;
+    for (const Case& c : cases) {
+        const std::string path = vxtest::tempPath(std::string("normal-") + c.name + ".bmp");
+        vxtest::writeBmp(path, 32, 32, c.height);
+        TextureHandle t = LoadTexture(path.c_str());
+        ASSERT_NE(t, nullptr);
+        const auto before = vxtest::texels(vx::texture(t));
+        CreateNormalMapTexture(t, c.amplitude);
+        // The same texture, still the one cached under its name, now holds the normal map.
+        EXPECT_EQ(LoadTexture(path.c_str()), t) << c.name;
+        const auto after = vxtest::texels(vx::texture(t));
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_NE(after, before) << c.name;
+        const irr::video::SColor mid(after[16 * 32 + 16]);
+        if (c.flat) {
+            EXPECT_NEAR(mid.getRed(), 127, 1) << c.name;
+            EXPECT_NEAR(mid.getGreen(), 127, 1) << c.name;
+            EXPECT_EQ(mid.getBlue(), 255u) << c.name;
+        } else {
+            // Tilted across the ramp only, and the more so the higher the amplitude.
+            const int tilt = std::abs(static_cast<int>(mid.getRed()) - 127);
+            EXPECT_GT(tilt, lastTilt) << c.name;
+            lastTilt = tilt;
+            EXPECT_NEAR(mid.getGreen(), 127, 1) << c.name;
+        }
+        // What is drawn is the normal map too.
+        const auto b = drawn([&] { DrawImage(t, 600, 400); }, 616, 416, 1, 1);
+        EXPECT_TRUE(vxtest::near(b.at(616, 416), Rgb{int(mid.getRed()), int(mid.getGreen()), int(mid.getBlue())}))
+            << c.name << ": " << b.at(616, 416);
+        DeleteTexture(t);
+    }
+}
+
+TEST_F(Textures, LoadingIsCachedByNameAndDeleteRemovesTheTexture) {
+    const std::string path = vxtest::tempPath("cached.bmp");
+    vxtest::writeBmp(path, 32, 32, halves);
+    TextureHandle first = LoadTexture(path.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LoadTexture(path.c_str()), first);
+    EXPECT_EQ(vx::texture(first)->getOriginalSize(), irr::core::dimension2du(32, 32));
+
+    irr::video::IVideoDriver* driver = vx::context.VideoDriver;
+    const unsigned count = driver->getTextureCount();
+    DeleteTexture(first);
+    EXPECT_EQ(driver->getTextureCount(), count - 1);
+    EXPECT_EQ(driver->findTexture(path.c_str()), nullptr);
+
+    // Loaded again, it is a working texture once more.
+    TextureHandle again = LoadTexture(path.c_str());
+    ASSERT_NE(again, nullptr);
+    const auto b = drawn([&] { DrawImage(again, 10, 10); }, 10, 10, 32, 32);
+    EXPECT_TRUE(vxtest::blockMatches(b, [](int wx, int wy) { return halves(wx - 10, wy - 10); }));
+    DeleteTexture(again);
+}
+
+TEST_F(Textures, MissingOrNullNameGivesNoTexture) {
+    EXPECT_EQ(LoadTexture(vxtest::tempPath("no-such-file.bmp").c_str()), nullptr);
+    EXPECT_EQ(LoadTexture("Media/no-such-texture.png"), nullptr);
+    EXPECT_EQ(LoadTexture(""), nullptr);
+    EXPECT_EQ(LoadTexture(nullptr), nullptr);
+}
+
+TEST_F(Textures, ZeroHandleDoesNothing) {
+    const auto b = drawn(
+        [] {
+            SetTextureColorkey(nullptr);
+            CreateNormalMapTexture(nullptr, 1.0f);
+            DeleteTexture(nullptr);
+            DrawImage(nullptr, 0, 0);
+            DrawImagePart(nullptr, 0, 0, 0, 0, 32, 32, 1);
+        },
+        0, 0, 64, 64);
+    EXPECT_TRUE(vxtest::blockMatches(b, [](int, int) { return Clear; }, 0));
+}
+
+}  // namespace
