@@ -13,6 +13,9 @@ NodeHandle nodeHandle(ISceneNode* n) { return handle(n); }
 const irr::core::vector3df origin(0.0f, 0.0f, 0.0f);
 const irr::core::vector3df unitScale(1.0f, 1.0f, 1.0f);
 
+// The largest polygon count whose square fits in 32 unsigned bits.
+constexpr int maxSpherePolys = 65535;
+
 }  // namespace
 
 // ---- Creation, fog and 3D lines ----------------------------------------
@@ -39,8 +42,13 @@ NodeHandle CreateCube(float size) {
 
 NodeHandle CreateSphere(float radius, int polyCount) {
     if (!ready()) return nullptr;
+    // The mesh builder raises counts below 2 and halves counts too fine for
+    // 16-bit indices, but works in unsigned 32-bit arithmetic: a negative
+    // count, or one whose square does not fit, would ask for an impossible
+    // mesh. Those are brought into the range it computes correctly.
+    const int polys = polyCount < 0 ? 0 : (polyCount > maxSpherePolys ? maxSpherePolys : polyCount);
     return nodeHandle(
-        context.SceneManager->addSphereSceneNode(radius, polyCount, nullptr, -1, origin, origin, unitScale));
+        context.SceneManager->addSphereSceneNode(radius, polys, nullptr, -1, origin, origin, unitScale));
 }
 
 void SetFog(int red, int green, int blue, int fogType, float fogStart, float fogEnd, float density, int pixelFog,
@@ -120,8 +128,9 @@ void DeleteAllObjects(void) {
 }
 
 void AddShadowToObject(NodeHandle n) {
+    if (!ready(n)) return;
     irr::scene::IAnimatedMeshSceneNode* animated = animatedMeshNode(n);
-    if (!ready(animated)) return;
+    if (!animated) return;
     // The node's own mesh, z-fail, and a far end 10000 units out.
     animated->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
 }

@@ -1,0 +1,46 @@
+#include "scene_fixtures.h"
+
+namespace scenetest {
+
+irr::scene::ICameraSceneNode* fixedCamera() {
+    return vx::context.SceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0, 0, -50),
+                                                        irr::core::vector3df(0, 0, 0), -1, true);
+}
+
+NodeHandle whiteCube(float size) {
+    NodeHandle cube = CreateCube(size);
+    SetObjectLightOff(cube);
+    return cube;
+}
+
+NodeHandle animatedModel(const std::string& file) {
+    irr::scene::IAnimatedMesh* mesh = vx::context.SceneManager->getMesh(vxtest::media(file).c_str());
+    if (!mesh) return nullptr;
+    return vx::handle(vx::context.SceneManager->addAnimatedMeshSceneNode(mesh));
+}
+
+size_t rootChildren() { return vx::context.SceneManager->getRootSceneNode()->getChildren().size(); }
+
+irr::video::ITexture* solidTexture(const std::string& name, vxtest::Rgb colour) {
+    const std::string path = vxtest::tempPath(name + ".bmp");
+    vxtest::writeBmp(path, 8, 8, [&](int, int) { return colour; });
+    return vx::context.VideoDriver->getTexture(path.c_str());
+}
+
+void frameAt(irr::u32 ms) {
+    vx::context.Device->getTimer()->setTime(ms);
+    BeginScene(0, 0, 0);
+    DrawScene();
+    EndScene();
+}
+
+void SceneTest::SetUp() {
+    vxtest::startEngine();
+    DeleteAllObjects();
+}
+
+void SceneTest::TearDown() {
+    if (vx::engineStarted()) DeleteAllObjects();
+}
+
+}  // namespace scenetest

@@ -1,0 +1,429 @@
+// Scene objects: creation, what a frame shows of them, fog, 3D lines, names,
+// ids, visibility, texturing, deletion, shadows and the material switches.
+#include "scene_fixtures.h"
+
+#include <functional>
+#include <vector>
+
+using namespace scenetest;
+using vxtest::pixel;
+using vxtest::Rgb;
+
+namespace {
+
+const Rgb blue{0, 0, 255};
+const Rgb white{255, 255, 255};
+
+irr::scene::ISceneNode* sceneNode(NodeHandle h) { return vx::node(h); }
+
+// Renders one frame over a blue clear and returns the pixel at (x, y).
+Rgb shown(int x = cx, int y = cy, const std::function<void()>& draw = nullptr) {
+    Rgb seen;
+    vxtest::frame(blue, draw, [&] { seen = pixel(x, y); });
+    return seen;
+}
+
+}  // namespace
+
+// Runs first: nothing started, so even non-zero handles must not be touched.
+TEST(SceneGuard, FunctionsWithoutEngineDoNothing) {
+    ASSERT_FALSE(vx::engineStarted());
+    auto bogusNode = reinterpret_cast<NodeHandle>(0x10);
+    auto bogusTexture = reinterpret_cast<TextureHandle>(0x10);
+    EXPECT_EQ(CreateOctreeObject(reinterpret_cast<MeshHandle>(0x10)), nullptr);
+    EXPECT_EQ(CreateSkyBox(bogusTexture, bogusTexture, bogusTexture, bogusTexture, bogusTexture, bogusTexture),
+              nullptr);
+    EXPECT_EQ(CreateCube(10), nullptr);
+    EXPECT_EQ(CreateSphere(10, 16), nullptr);
+    SetFog(1, 2, 3, 1, 0, 100, 0.1f, 0, 0);
+    Create3DLine(0, 0, 0, 1, 1, 1, 255, 0, 0);
+    SetObjectName(bogusNode, "x");
+    EXPECT_EQ(GetObjectName(bogusNode), nullptr);
+    SetObjectId(bogusNode, 3);
+    EXPECT_EQ(GetObjectId(bogusNode), 0);
+    HideObject(bogusNode);
+    ShowObject(bogusNode);
+    ObjectOnOff(bogusNode, 1);
+    TextureObject(bogusNode, bogusTexture, 0);
+    ObjectDelete(bogusNode);
+    DeleteAllObjects();
+    AddShadowToObject(bogusNode);
+    SetObjectWireframeOn(bogusNode);
+    SetObjectFogOff(bogusNode);
+}
+
+class Objects : public SceneTest {};
+
+TEST_F(Objects, ZeroHandlesDoNothing) {
+    const size_t before = rootChildren();
+    EXPECT_EQ(CreateOctreeObject(nullptr), nullptr);
+    SetObjectName(nullptr, "x");
+    EXPECT_EQ(GetObjectName(nullptr), nullptr);
+    SetObjectId(nullptr, 3);
+    EXPECT_EQ(GetObjectId(nullptr), 0);
+    HideObject(nullptr);
+    ObjectOnOff(nullptr, 0);
+    TextureObject(nullptr, nullptr, 0);
+    ObjectDelete(nullptr);
+    AddShadowToObject(nullptr);
+    SetObjectLightOn(nullptr);
+    EXPECT_EQ(rootChildren(), before);
+}
+
+TEST_F(Objects, NewCubeAndSphereHangUnderRootWithDefaults) {
+    NodeHandle cube = CreateCube(10);
+    NodeHandle sphere = CreateSphere(5, 16);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_NE(cube, sphere);
+    for (NodeHandle h : {cube, sphere}) {
+        irr::scene::ISceneNode* n = sceneNode(h);
+        EXPECT_EQ(n->getParent(), vx::context.SceneManager->getRootSceneNode());
+        EXPECT_EQ(GetObjectId(h), -1);
+        ASSERT_NE(GetObjectName(h), nullptr);
+        EXPECT_STREQ(GetObjectName(h), "");
+        EXPECT_EQ(n->getPosition(), irr::core::vector3df(0, 0, 0));
+        EXPECT_EQ(n->getRotation(), irr::core::vector3df(0, 0, 0));
+        EXPECT_EQ(n->getScale(), irr::core::vector3df(1, 1, 1));
+        EXPECT_TRUE(n->isVisible());
+    }
+    EXPECT_EQ(sceneNode(cube)->getType(), irr::scene::ESNT_CUBE);
+    EXPECT_EQ(sceneNode(sphere)->getType(), irr::scene::ESNT_SPHERE);
+    // The edge length and the radius reach the geometry.
+    EXPECT_NEAR(sceneNode(cube)->getBoundingBox().getExtent().X, 10.0f, 1e-4);
+    EXPECT_NEAR(sceneNode(sphere)->getBoundingBox().getExtent().Y, 10.0f, 1e-3);
+}
+
+TEST_F(Objects, SphereWithUnusablePolygonCountStillWorks) {
+    // A negative or huge count must not ask for an impossible mesh.
+    for (int polys : {-1, 0, 1, 2, 200, 65535, 65536, 100000, 2147483647, -2147483647 - 1}) {
+        NodeHandle sphere = CreateSphere(5, polys);
+        ASSERT_NE(sphere, nullptr) << polys;
+        irr::scene::IMesh* mesh = static_cast<irr::scene::IMeshSceneNode*>(sceneNode(sphere))->getMesh();
+        EXPECT_GT(mesh->getMeshBuffer(0)->getIndexCount(), 0u) << polys;
+        EXPECT_NEAR(sceneNode(sphere)->getBoundingBox().getExtent().Y, 10.0f, 0.5f) << polys;
+        shown();
+        ObjectDelete(sphere);
+    }
+}
+
+TEST_F(Objects, CubeCoversCentreAndVisibilitySwitchesHideIt) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(20);
+    EXPECT_EQ(shown(), white);
+    EXPECT_EQ(shown(5, 5), blue);
+
+    HideObject(cube);
+    EXPECT_EQ(shown(), blue);
+    ShowObject(cube);
+    EXPECT_EQ(shown(), white);
+
+    // Only the low byte of the flag counts: 256 is "off".
+    ObjectOnOff(cube, 256);
+    EXPECT_EQ(shown(), blue);
+    ObjectOnOff(cube, 257);
+    EXPECT_EQ(shown(), white);
+    ObjectOnOff(cube, 0);
+    EXPECT_EQ(shown(), blue);
+}
+
+TEST_F(Objects, LightingSwitchDecidesWhetherAnUnlitCubeIsDark) {
+    fixedCamera();
+    NodeHandle cube = CreateCube(20);
+    SetObjectLightOn(cube);  // no light in the scene: black
+    EXPECT_TRUE(vxtest::near(shown(), Rgb{0, 0, 0}, 8)) << shown();
+    SetObjectLightOff(cube);
+    EXPECT_EQ(shown(), white);
+}
+
+TEST_F(Objects, WireframeLeavesTheInsideOfABigCubeEmpty) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(40);
+    // Off the face's diagonal, which passes through the very centre.
+    const int x = cx + 60, y = cy + 15;
+    EXPECT_EQ(shown(x, y), white);
+    SetObjectWireframeOn(cube);
+    EXPECT_EQ(shown(x, y), blue);
+    SetObjectWireframeOff(cube);
+    EXPECT_EQ(shown(x, y), white);
+}
+
+TEST_F(Objects, FogColoursAFogEnabledObjectMoreWithDistance) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(10);
+    SetFog(255, 0, 0, 1, 0.0f, 200.0f, 0.0f, 0, 0);  // linear, red
+    EXPECT_EQ(shown(), white);                      // fog switch still off
+
+    SetObjectFogOn(cube);
+    const Rgb near = shown();
+    SetObjectPosition(cube, 0, 0, 100);
+    const Rgb far = shown();
+    EXPECT_EQ(near.r, 255);
+    EXPECT_LT(near.g, 255);
+    EXPECT_LT(far.g, near.g - 30) << near << " " << far;
+    EXPECT_EQ(far.r, 255);
+
+    SetObjectFogOff(cube);
+    EXPECT_EQ(shown(), white);
+    SetFog(0, 0, 0, 1, 1000.0f, 2000.0f, 0.0f, 0, 0);
+}
+
+TEST_F(Objects, FogSettingsReachTheDriverWithAlphaZeroAndByteColours) {
+    SetFog(256, 300, -1, 2, 5.0f, 50.0f, 0.25f, 1, 256);
+    irr::video::SColor colour;
+    irr::video::E_FOG_TYPE type;
+    irr::f32 start, end, density;
+    bool pixelFog, rangeFog;
+    vx::context.VideoDriver->getFog(colour, type, start, end, density, pixelFog, rangeFog);
+    EXPECT_EQ(colour, irr::video::SColor(0, 0, 44, 255));
+    EXPECT_EQ(type, irr::video::EFT_FOG_EXP2);
+    EXPECT_EQ(start, 5.0f);
+    EXPECT_EQ(end, 50.0f);
+    EXPECT_EQ(density, 0.25f);
+    EXPECT_TRUE(pixelFog);
+    EXPECT_FALSE(rangeFog);
+
+    // A number that names no kind of fog keeps the current kind.
+    SetFog(1, 2, 3, 7, 1.0f, 2.0f, 0.5f, 0, 1);
+    vx::context.VideoDriver->getFog(colour, type, start, end, density, pixelFog, rangeFog);
+    EXPECT_EQ(type, irr::video::EFT_FOG_EXP2);
+    EXPECT_EQ(colour, irr::video::SColor(0, 1, 2, 3));
+    EXPECT_TRUE(rangeFog);
+    SetFog(0, 0, 0, 1, 1000.0f, 2000.0f, 0.0f, 0, 0);
+}
+
+TEST_F(Objects, LineShowsOnlyWhenDrawnInsideTheFrame) {
+    fixedCamera();
+    const size_t nodes = rootChildren();
+    auto line = [] { Create3DLine(-20, 0, 0, 20, 0, 0, 0, 300, 0); };  // 300 is 44
+    auto lineSeen = [&](const std::function<void()>& draw) {
+        bool seen = false;
+        vxtest::frame(blue, draw, [&] {
+            for (int y = cy - 3; y <= cy + 3; ++y)
+                if (vxtest::near(pixel(cx, y), Rgb{0, 44, 0})) seen = true;
+        });
+        return seen;
+    };
+    EXPECT_TRUE(lineSeen(line));
+    // Drawn before BeginScene: the clear wipes it, and no node was added.
+    line();
+    EXPECT_FALSE(lineSeen(nullptr));
+    EXPECT_EQ(rootChildren(), nodes);
+}
+
+TEST_F(Objects, LineUsesWorldCoordinatesWhateverWasDrawnBefore) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(4);
+    SetObjectPosition(cube, 15, 0, 0);  // leaves its transform in the driver
+    bool seen = false;
+    vxtest::frame(blue, [] { Create3DLine(0, -20, 0, 0, 20, 0, 255, 255, 0); },
+                  [&] {
+                      for (int x = cx - 3; x <= cx + 3; ++x)
+                          if (vxtest::near(pixel(x, cy + 100), Rgb{255, 255, 0})) seen = true;
+                  });
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Objects, SkyBoxFillsTheViewBehindObjects) {
+    irr::video::ITexture* red = solidTexture("sky-red", Rgb{255, 0, 0});
+    ASSERT_NE(red, nullptr);
+    TextureHandle t = vx::handle(red);
+    fixedCamera();
+    NodeHandle sky = CreateSkyBox(t, t, t, t, t, t);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sceneNode(sky)->getType(), irr::scene::ESNT_SKY_BOX);
+    EXPECT_EQ(GetObjectId(sky), -1);
+    whiteCube(20);
+    vxtest::frame(blue, nullptr, [&] {
+        for (auto [x, y] : {std::pair{1, 1}, {798, 1}, {1, 598}, {798, 598}, {cx, 20}, {20, cy}})
+            EXPECT_TRUE(vxtest::near(pixel(x, y), Rgb{255, 0, 0}, 4)) << x << "," << y << " " << pixel(x, y);
+        EXPECT_EQ(pixel(cx, cy), white);
+    });
+}
+
+TEST_F(Objects, SkyBoxWithMissingTexturesIsDrawnWithoutThem) {
+    fixedCamera();
+    NodeHandle sky = CreateSkyBox(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(sky, nullptr);
+    shown();
+}
+
+TEST_F(Objects, NamesAndIds) {
+    NodeHandle cube = CreateCube(1);
+    SetObjectName(cube, "crate");
+    EXPECT_STREQ(GetObjectName(cube), "crate");
+    EXPECT_EQ(vx::context.SceneManager->getSceneNodeFromName("crate"), sceneNode(cube));
+
+    // The node keeps its own copy of the text.
+    char name[] = "barrel";
+    SetObjectName(cube, name);
+    name[0] = 'X';
+    EXPECT_STREQ(GetObjectName(cube), "barrel");
+
+    SetObjectName(cube, nullptr);
+    ASSERT_NE(GetObjectName(cube), nullptr);
+    EXPECT_STREQ(GetObjectName(cube), "");
+
+    for (int id : {0, 42, -7, 2147483647, -2147483647 - 1}) {
+        SetObjectId(cube, id);
+        EXPECT_EQ(GetObjectId(cube), id);
+    }
+    SetObjectId(cube, 42);
+    EXPECT_EQ(vx::context.SceneManager->getSceneNodeFromId(42), sceneNode(cube));
+}
+
+TEST_F(Objects, TextureObjectSetsOneLayerOfEveryMaterialUpToLayerThree) {
+    irr::video::ITexture* green = solidTexture("tex-green", Rgb{0, 255, 0});
+    ASSERT_NE(green, nullptr);
+    NodeHandle cube = CreateCube(1);
+    irr::video::SMaterial& m = sceneNode(cube)->getMaterial(0);
+    TextureObject(cube, vx::handle(green), 3);
+    EXPECT_EQ(m.getTexture(3), green);
+    EXPECT_EQ(m.getTexture(0), nullptr);
+
+    const irr::video::SMaterial before = m;
+    TextureObject(cube, vx::handle(green), 4);
+    TextureObject(cube, vx::handle(green), 0xFFFFFFFFu);
+    EXPECT_TRUE(m == before);
+
+    TextureObject(cube, nullptr, 3);  // 0 empties the layer
+    EXPECT_EQ(m.getTexture(3), nullptr);
+
+    // Layer 0 is what a lit-off cube shows.
+    fixedCamera();
+    SetObjectLightOff(cube);
+    SetObjectPosition(cube, 0, 0, -40);
+    TextureObject(cube, vx::handle(green), 0);
+    EXPECT_TRUE(vxtest::near(shown(), Rgb{0, 255, 0}, 4)) << shown();
+
+    // The texture is not owned by the node: it outlives it.
+    ObjectDelete(cube);
+    EXPECT_EQ(vx::context.VideoDriver->findTexture(green->getName()), green);
+}
+
+TEST_F(Objects, ObjectDeleteTakesOneNodeOut) {
+    NodeHandle keep = CreateCube(1);
+    NodeHandle gone = CreateSphere(1, 8);
+    EXPECT_EQ(rootChildren(), 2u);
+    ObjectDelete(gone);
+    EXPECT_EQ(rootChildren(), 1u);
+    EXPECT_EQ(*vx::context.SceneManager->getRootSceneNode()->getChildren().begin(), sceneNode(keep));
+}
+
+TEST_F(Objects, DeleteAllObjectsEmptiesTheSceneOfEveryKind) {
+    CreateCube(1);
+    CreateSphere(1, 8);
+    fixedCamera();
+    vx::context.SceneManager->addLightSceneNode();
+    DeleteAllObjects();
+    EXPECT_EQ(rootChildren(), 0u);
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), nullptr);
+    shown();  // a frame without any camera still draws
+}
+
+TEST_F(Objects, ShadowOnANodeThatIsNotAnimatedDoesNothing) {
+    NodeHandle cube = CreateCube(10);
+    AddShadowToObject(cube);
+    EXPECT_TRUE(sceneNode(cube)->getChildren().empty());
+}
+
+// ---- Material switches ----------------------------------------------------
+
+namespace {
+
+using irr::video::SMaterial;
+
+struct SwitchRow {
+    const char* name;
+    void (*apply)(NodeHandle);
+    // Puts every material in the opposite state, then checks the written field.
+    void (*prepare)(SMaterial&);
+    bool (*written)(const SMaterial&);
+};
+
+bool allLayers(const SMaterial& m, const std::function<bool(const irr::video::SMaterialLayer&)>& test) {
+    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i)
+        if (!test(m.TextureLayer[i])) return false;
+    return true;
+}
+void setLayers(SMaterial& m, const std::function<void(irr::video::SMaterialLayer&)>& set) {
+    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i) set(m.TextureLayer[i]);
+}
+
+#define ROW(fn, prep, check)                                                          \
+    SwitchRow {                                                                       \
+        #fn, fn, [](SMaterial& m) { prep; }, [](const SMaterial& m) { return check; } \
+    }
+
+const SwitchRow switchRows[] = {
+    ROW(SetObjectWireframeOn, m.Wireframe = false, m.Wireframe),
+    ROW(SetObjectWireframeOff, m.Wireframe = true, !m.Wireframe),
+    ROW(SetObjectPointCloudOn, m.PointCloud = false, m.PointCloud),
+    ROW(SetObjectPointCloudOff, m.PointCloud = true, !m.PointCloud),
+    ROW(SetObjectLightOn, m.Lighting = false, m.Lighting),
+    ROW(SetObjectLightOff, m.Lighting = true, !m.Lighting),
+    ROW(EnableObjectZwrite, m.ZWriteEnable = false, m.ZWriteEnable),
+    ROW(DisableObjectZwrite, m.ZWriteEnable = true, !m.ZWriteEnable),
+    ROW(EnableObjectZbuffer, m.ZBuffer = irr::video::ECFN_GREATER, m.ZBuffer == irr::video::ECFN_LESSEQUAL),
+    ROW(DisableObjectZbuffer, m.ZBuffer = irr::video::ECFN_GREATER, m.ZBuffer == irr::video::ECFN_NEVER),
+    ROW(SetObjectBilinearFilterOn, setLayers(m, [](auto& l) { l.BilinearFilter = false; }),
+        allLayers(m, [](auto& l) { return l.BilinearFilter; })),
+    ROW(SetObjectBilinearFilterOff, setLayers(m, [](auto& l) { l.BilinearFilter = true; }),
+        allLayers(m, [](auto& l) { return !l.BilinearFilter; })),
+    ROW(SetObjectTrilinearFilterOn, setLayers(m, [](auto& l) { l.TrilinearFilter = false; }),
+        allLayers(m, [](auto& l) { return l.TrilinearFilter; })),
+    ROW(SetObjectTrilinearFilterOff, setLayers(m, [](auto& l) { l.TrilinearFilter = true; }),
+        allLayers(m, [](auto& l) { return !l.TrilinearFilter; })),
+    ROW(SetObjectAnisotropicFilterOn, setLayers(m, [](auto& l) { l.AnisotropicFilter = 2; }),
+        allLayers(m, [](auto& l) { return l.AnisotropicFilter == 255; })),
+    ROW(SetObjectAnisotropicFilterOff, setLayers(m, [](auto& l) { l.AnisotropicFilter = 16; }),
+        allLayers(m, [](auto& l) { return l.AnisotropicFilter == 0; })),
+    ROW(SetObjectAntialiasingOn, m.AntiAliasing = irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_QUALITY,
+        m.AntiAliasing == irr::video::EAAM_SIMPLE),
+    ROW(SetObjectAntialiasingOff, m.AntiAliasing = irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_SIMPLE,
+        m.AntiAliasing == irr::video::EAAM_OFF),
+    ROW(SetObjectFogOn, m.FogEnable = false, m.FogEnable),
+    ROW(SetObjectFogOff, m.FogEnable = true, !m.FogEnable),
+};
+#undef ROW
+
+class Materials : public SceneTest {
+protected:
+    // A level node: many materials, each of which every switch must reach.
+    static NodeHandle level() {
+        static bool mounted = false;
+        if (!mounted) OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);
+        mounted = true;
+        return CreateOctreeObject(LoadMesh("20kdm2.bsp"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Materials, EachSwitchWritesItsFieldInEveryMaterial) {
+    NodeHandle node = level();
+    ASSERT_NE(node, nullptr);
+    irr::scene::ISceneNode* n = sceneNode(node);
+    ASSERT_GT(n->getMaterialCount(), 1u);
+    for (const SwitchRow& row : switchRows) {
+        for (irr::u32 i = 0; i < n->getMaterialCount(); ++i) {
+            row.prepare(n->getMaterial(i));
+            ASSERT_FALSE(row.written(n->getMaterial(i))) << row.name;
+        }
+        row.apply(node);
+        for (irr::u32 i = 0; i < n->getMaterialCount(); ++i)
+            EXPECT_TRUE(row.written(n->getMaterial(i))) << row.name << " material " << i;
+    }
+}
+
+TEST_F(Materials, SwitchesOnNodesWithoutMaterialsDoNothing) {
+    irr::scene::ICameraSceneNode* camera = fixedCamera();
+    irr::scene::ILightSceneNode* light = vx::context.SceneManager->addLightSceneNode();
+    for (irr::scene::ISceneNode* n : std::vector<irr::scene::ISceneNode*>{camera, light}) {
+        ASSERT_EQ(n->getMaterialCount(), 0u);
+        for (const SwitchRow& row : switchRows) row.apply(vx::handle(n));
+        TextureObject(vx::handle(n), nullptr, 0);
+        EXPECT_EQ(n->getMaterialCount(), 0u);
+    }
+    shown();
+}
