@@ -23,6 +23,12 @@ Block readBlock(int x, int y, int w, int h) {
     return b;
 }
 
+std::ostream& operator<<(std::ostream& os, const Block& b) {
+    int lit = 0;
+    for (const Rgb& p : b.px) lit += p != Rgb{};
+    return os << b.w << "x" << b.h << " block at (" << b.x << ", " << b.y << ") with " << lit << " lit pixels";
+}
+
 Extent inkOf(const Block& block, Rgb background) {
     Extent e;
     for (int wy = block.y; wy < block.y + block.h; ++wy)

@@ -17,7 +17,11 @@ struct Block {
     std::vector<Rgb> px;  // row by row from the top
     Rgb at(int wx, int wy) const { return px[static_cast<size_t>(wy - y) * w + (wx - x)]; }
     bool operator==(const Block& o) const { return x == o.x && y == o.y && w == o.w && h == o.h && px == o.px; }
+    bool operator!=(const Block& o) const { return !(*this == o); }
 };
+// A block prints as its place, its size and the number of pixels that are not
+// black.
+std::ostream& operator<<(std::ostream& os, const Block& b);
 Block readBlock(int x, int y, int w, int h);
 
 // The window pixels of a block that differ from the background colour.

@@ -1,0 +1,158 @@
+// Bitmap fonts and 2D text: the font that bakefont writes for the demo, and
+// text drawn with it, seen as pixels of the rendered frame.
+#include "gfx2d.h"
+#include "harness.h"
+
+#include <string>
+
+using vxtest::Rgb;
+
+namespace {
+
+const Rgb Black{0, 0, 0};
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vxtest::startEngine();
+        font = LoadBitmapFont(vxtest::media("Arial.bmp").c_str());
+        ASSERT_NE(font, nullptr);
+    }
+
+    irr::gui::IGUIFont* irrFont() const { return vx::font(font); }
+    irr::core::dimension2du size(const wchar_t* text) const { return irrFont()->getDimension(text); }
+
+    // A block of the window after draw(), over black.
+    static vxtest::Block drawn(const std::function<void()>& draw, int x, int y, int w, int h) {
+        vxtest::Block b;
+        vxtest::frame(Black, draw, [&] { b = vxtest::readBlock(x, y, w, h); });
+        return b;
+    }
+
+    FontHandle font = nullptr;
+};
+
+TEST_F(Text, BakedFontLoadsWithItsOwnWidthPerCharacter) {
+    // The demo's relative name, from the build tree where the tests run.
+    FontHandle relative = LoadBitmapFont("Media/Arial.bmp");
+    ASSERT_NE(relative, nullptr);
+    // Characters 32 to 255, one glyph each.
+    auto* bitmapFont = static_cast<irr::gui::IGUIFontBitmap*>(irrFont());
+    ASSERT_EQ(irrFont()->getType(), irr::gui::EGFT_BITMAP);
+    EXPECT_EQ(bitmapFont->getSpriteBank()->getSprites().size(), 224u);
+
+    EXPECT_LT(size(L"i").Width, size(L"W").Width);
+    EXPECT_LT(size(L"l").Width, size(L"m").Width);
+    EXPECT_EQ(size(L"iiii").Width, 4 * size(L"i").Width);
+    // About 16 pixels: a line of 16 to 24, a capital from 9 to 14 wide.
+    EXPECT_GE(size(L"A").Height, 16u);
+    EXPECT_LE(size(L"A").Height, 24u);
+    EXPECT_GE(size(L"W").Width, 9u);
+    EXPECT_LE(size(L"W").Width, 18u);
+}
+
+TEST_F(Text, TextShowsWhiteWithSmoothEdges) {
+    const auto b = drawn([&] { Draw2DText(font, L"Hello, World", 40, 40, 400, 80); }, 30, 30, 200, 40);
+    const auto ink = vxtest::inkOf(b, Black);
+    ASSERT_FALSE(ink.empty);
+    int white = 0, grey = 0, coloured = 0;
+    for (const Rgb& p : b.px) {
+        if (p == Black) continue;
+        if (p.r != p.g || p.g != p.b) ++coloured;
+        else if (p.r >= 250) ++white;
+        else ++grey;
+    }
+    EXPECT_EQ(coloured, 0) << "glyphs are white; marker colours must not show";
+    EXPECT_GT(white, 40);
+    EXPECT_GT(grey, 20) << "antialiased edges";
+    // It covers the text's measured size from (left, top).
+    const auto dim = size(L"Hello, World");
+    EXPECT_GE(ink.left, 40);
+    EXPECT_LE(ink.left, 42);
+    EXPECT_GE(ink.top, 40);
+    EXPECT_LE(ink.right, 40 + static_cast<int>(dim.Width));
+    EXPECT_GT(ink.right, 40 + static_cast<int>(dim.Width) - 4);
+    EXPECT_LT(ink.bottom, 40 + static_cast<int>(dim.Height));
+}
+
+TEST_F(Text, TextStartsAtTheUpperLeftCornerAndIsNotCutByTheRectangle) {
+    const wchar_t* text = L"WWWWWWWW Mg";
+    const auto dim = size(text);
+    const auto reference = drawn([&] { Draw2DText(font, text, 100, 200, 700, 500); }, 90, 190, 200, 40);
+    const auto ink = vxtest::inkOf(reference, Black);
+    ASSERT_FALSE(ink.empty);
+    EXPECT_GT(ink.right - ink.left, static_cast<int>(dim.Width) - 6);
+    struct Case {
+        const char* what;
+        int right, bottom;
+    };
+    const Case cases[] = {
+        {"narrow rectangle", 105, 500},
+        {"low rectangle", 700, 203},
+        {"one pixel", 101, 201},
+        {"inverted", 50, 150},
+    };
+    for (const Case& c : cases) {
+        const auto b = drawn([&] { Draw2DText(font, text, 100, 200, c.right, c.bottom); }, 90, 190, 200, 40);
+        EXPECT_EQ(b, reference) << c.what;
+    }
+    // Moved with its upper-left corner.
+    const auto moved = drawn([&] { Draw2DText(font, text, 110, 207, 111, 208); }, 100, 197, 200, 40);
+    EXPECT_TRUE(vxtest::blockMatches(
+        moved, [&](int wx, int wy) { return wx - 10 < 90 || wy - 7 < 190 ? Black : reference.at(wx - 10, wy - 7); }, 0));
+}
+
+TEST_F(Text, NullOrEmptyTextDrawsNothing) {
+    for (const wchar_t* text : {static_cast<const wchar_t*>(nullptr), L""}) {
+        const auto b = drawn([&] { Draw2DText(font, text, 0, 0, 800, 600); }, 0, 0, 200, 40);
+        EXPECT_TRUE(vxtest::inkOf(b, Black).empty) << (text ? "empty" : "null");
+    }
+    const auto b = drawn([] { Draw2DText(nullptr, L"no font", 0, 0, 800, 600); }, 0, 0, 200, 40);
+    EXPECT_TRUE(vxtest::inkOf(b, Black).empty) << "no font";
+}
+
+TEST_F(Text, WideCharactersReachTheFontUnchanged) {
+    // Each Latin-1 letter draws its own glyph, glyph c - 32 of the image,
+    // exactly as that glyph drawn straight from the font's sprites.
+    auto* sprites = static_cast<irr::gui::IGUIFontBitmap*>(irrFont())->getSpriteBank();
+    for (wchar_t c : {L'\u00e9', L'\u00c4', L'\u00df', L'\u00ff', L'A'}) {
+        const wchar_t text[] = {c, 0};
+        const auto viaText = drawn([&] { Draw2DText(font, text, 300, 300, 301, 301); }, 296, 296, 32, 32);
+        const auto viaGlyph = drawn([&] { sprites->draw2DSprite(unsigned(c) - 32, {300, 300}); }, 296, 296, 32, 32);
+        EXPECT_FALSE(vxtest::inkOf(viaText, Black).empty) << "U+" << std::hex << int(c);
+        EXPECT_EQ(viaText, viaGlyph) << "U+" << std::hex << int(c);
+    }
+    // "é" is not its UTF-8 bytes read as Latin-1, nor a plain "e".
+    const auto eAcute = drawn([&] { Draw2DText(font, L"\u00e9", 300, 300, 0, 0); }, 296, 296, 32, 32);
+    const auto utf8 = drawn([&] { Draw2DText(font, L"\u00c3\u00a9", 300, 300, 0, 0); }, 296, 296, 32, 32);
+    const auto plain = drawn([&] { Draw2DText(font, L"e", 300, 300, 0, 0); }, 296, 296, 32, 32);
+    EXPECT_NE(eAcute, utf8);
+    EXPECT_NE(eAcute, plain);
+}
+
+TEST_F(Text, TextAndImagesStackInCallOrder) {
+    const std::string path = vxtest::tempPath("text-under.bmp");
+    vxtest::writeBmp(path, 128, 32, [](int, int) { return Rgb{255, 0, 0}; });
+    TextureHandle red = LoadTexture(path.c_str());
+    ASSERT_NE(red, nullptr);
+    auto whites = [](const vxtest::Block& b) {
+        int n = 0;
+        for (const Rgb& p : b.px) n += p == Rgb{255, 255, 255};
+        return n;
+    };
+    const auto textOver = drawn([&] { DrawImage(red, 50, 400); Draw2DText(font, L"WWWW", 52, 404, 0, 0); }, 50, 400, 128, 32);
+    const auto imageOver = drawn([&] { Draw2DText(font, L"WWWW", 52, 404, 0, 0); DrawImage(red, 50, 400); }, 50, 400, 128, 32);
+    EXPECT_GT(whites(textOver), 20);
+    EXPECT_EQ(whites(imageOver), 0);
+    EXPECT_TRUE(vxtest::blockMatches(imageOver, [](int, int) { return Rgb{255, 0, 0}; }, 0));
+    DeleteTexture(red);
+}
+
+TEST_F(Text, MissingOrNullFontNameGivesNoFont) {
+    EXPECT_EQ(LoadBitmapFont(vxtest::tempPath("no-such-font.bmp").c_str()), nullptr);
+    EXPECT_EQ(LoadBitmapFont("Media/no-such-font.xml"), nullptr);
+    EXPECT_EQ(LoadBitmapFont(""), nullptr);
+    EXPECT_EQ(LoadBitmapFont(nullptr), nullptr);
+}
+
+}  // namespace
