@@ -1,0 +1,145 @@
+// Animation of animated-mesh nodes, driven by the device clock, and the
+// shadow volume that only such nodes get.
+#include "scene_fixtures.h"
+
+using namespace scenetest;
+
+namespace {
+
+class Animation : public SceneTest {
+protected:
+    NodeHandle model = nullptr;
+    irr::u32 now = 10000;
+    void SetUp() override {
+        SceneTest::SetUp();
+        fixedCamera();
+        model = animatedModel("sydney.md2");
+        ASSERT_NE(model, nullptr);
+        ASSERT_GT(vx::animatedMeshNode(model)->getMesh()->getFrameCount(), 40u);
+        SetObjectSpeed(model, 10.0f);
+        frameAt(now);  // the node takes its first time from this frame
+    }
+    // Draws one frame ms after the last one.
+    void advance(irr::u32 ms) { frameAt(now += ms); }
+    irr::scene::IAnimatedMeshSceneNode* animated() const { return vx::animatedMeshNode(model); }
+};
+
+}  // namespace
+
+TEST_F(Animation, PlayObjectRunsTheRangeOnceAndStopsAtItsEnd) {
+    PlayObject(model, 10, 20);
+    EXPECT_EQ(animated()->getStartFrame(), 10);
+    EXPECT_EQ(animated()->getEndFrame(), 20);
+    EXPECT_EQ(GetObjectFrame(model), 10.0f);
+    advance(500);
+    EXPECT_NEAR(GetObjectFrame(model), 15.0f, 1e-3);
+    advance(2000);
+    EXPECT_EQ(GetObjectFrame(model), 20.0f);
+    advance(3000);
+    EXPECT_EQ(GetObjectFrame(model), 20.0f);
+}
+
+TEST_F(Animation, LoopObjectRepeatsTheRange) {
+    LoopObject(model, 10, 20);
+    EXPECT_EQ(GetObjectFrame(model), 10.0f);
+    advance(1500);  // 15 frames on: once round and 5 more
+    EXPECT_NEAR(GetObjectFrame(model), 15.0f, 1e-3);
+    advance(1000);
+    EXPECT_NEAR(GetObjectFrame(model), 15.0f, 1e-3);
+    EXPECT_TRUE(animated()->getLoopMode());
+}
+
+TEST_F(Animation, LoopModeSwitchesIgnoreTheirArgumentAndKeepTheRange) {
+    PlayObject(model, 10, 20);
+    SetObjectLooped(model, 0);  // loops all the same
+    EXPECT_TRUE(animated()->getLoopMode());
+    advance(1500);
+    EXPECT_NEAR(GetObjectFrame(model), 15.0f, 1e-3);
+    EXPECT_EQ(animated()->getStartFrame(), 10);
+    EXPECT_EQ(animated()->getEndFrame(), 20);
+
+    SetObjectPlayed(model, 1);  // ends after this pass all the same
+    EXPECT_FALSE(animated()->getLoopMode());
+    EXPECT_NEAR(GetObjectFrame(model), 15.0f, 1e-3);  // the frame stays where it was
+    advance(1500);
+    EXPECT_EQ(GetObjectFrame(model), 20.0f);
+    EXPECT_EQ(animated()->getStartFrame(), 10);
+}
+
+TEST_F(Animation, SetFrameIsReadBackUntilAFrameIsDrawn) {
+    LoopObject(model, 0, 10);
+    SetObjectFrame(model, 2.5f);
+    EXPECT_EQ(GetObjectFrame(model), 2.5f);  // a float, not rounded
+    EXPECT_EQ(GetObjectFrame(model), 2.5f);
+    advance(100);
+    EXPECT_NEAR(GetObjectFrame(model), 3.5f, 1e-3);
+}
+
+TEST_F(Animation, SpeedSetsTheFramesAdvancedPerDrawnSecond) {
+    LoopObject(model, 0, 100);
+    for (float fps : {4.0f, 25.0f}) {
+        SetObjectSpeed(model, fps);
+        SetObjectFrame(model, 0);
+        advance(1000);
+        EXPECT_NEAR(GetObjectFrame(model), fps, 1e-3) << fps;
+        EXPECT_EQ(animated()->getAnimationSpeed(), fps);
+    }
+    SetObjectSpeed(model, 0);
+    SetObjectFrame(model, 7);
+    advance(1000);
+    EXPECT_EQ(GetObjectFrame(model), 7.0f);
+}
+
+TEST_F(Animation, NodesOfOtherKindsAndZeroHandlesAreLeftAlone) {
+    NodeHandle cube = CreateCube(1);
+    for (NodeHandle n : {cube, static_cast<NodeHandle>(nullptr)}) {
+        PlayObject(n, 1, 2);
+        LoopObject(n, 1, 2);
+        SetObjectLooped(n, 1);
+        SetObjectPlayed(n, 0);
+        SetObjectSpeed(n, 5);
+        SetObjectFrame(n, 1);
+        EXPECT_EQ(GetObjectFrame(n), 0.0f);
+        AddShadowToObject(n);
+    }
+    EXPECT_TRUE(vx::node(cube)->getChildren().empty());
+}
+
+// Last: it restarts the engine with a stencil buffer.
+TEST(Shadow, AnimatedNodeGetsAShadowVolumeChildThatIsDrawn) {
+    vxtest::startEngine(true);
+    DeleteAllObjects();
+    ASSERT_TRUE(vx::context.VideoDriver->queryFeature(irr::video::EVDF_STENCIL_BUFFER));
+    // Irrlicht skips a z-fail volume whose far end (10000 units out) lies
+    // beyond the camera's far plane.
+    fixedCamera()->setFarValue(20000.0f);
+    // A light to the right of the camera casts the model's shadow onto a wall behind it.
+    vx::context.SceneManager->addLightSceneNode(nullptr, irr::core::vector3df(80, 0, -60));
+    NodeHandle wall = whiteCube(200);
+    SetObjectPosition(wall, 0, 0, 150);
+    NodeHandle model = animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    AddShadowToObject(model);
+    const auto& children = vx::node(model)->getChildren();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ((*children.begin())->getType(), irr::scene::ESNT_SHADOW_VOLUME);
+
+    // The volume darkens the frame where it falls: compare with it hidden.
+    auto darkPixels = [&](bool shadowVisible) {
+        (*children.begin())->setVisible(shadowVisible);
+        int dark = 0;
+        vxtest::frame(vxtest::Rgb{0, 0, 0}, nullptr, [&] {
+            for (int y = 0; y < 600; y += 10)
+                for (int x = 0; x < 800; x += 10)
+                    if (vxtest::pixel(x, y).r < 200) ++dark;
+        });
+        return dark;
+    };
+    const int without = darkPixels(false);
+    const int with = darkPixels(true);
+    EXPECT_GT(with, without);
+
+    ObjectDelete(model);  // the volume goes with its node
+    EXPECT_EQ(rootChildren(), 3u);
+    DeleteAllObjects();
+}

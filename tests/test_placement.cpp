@@ -1,0 +1,143 @@
+// Placement: positions and rotations set and read on objects, cameras and
+// lights alike.
+#include "scene_fixtures.h"
+
+#include <string>
+#include <vector>
+
+using namespace scenetest;
+using irr::core::vector3df;
+
+namespace {
+
+struct Kind {
+    std::string name;
+    NodeHandle (*make)();
+};
+
+const Kind kinds[] = {
+    {"cube", [] { return CreateCube(1); }},
+    {"sphere", [] { return CreateSphere(1, 8); }},
+    {"camera", [] { return vx::handle(vx::context.SceneManager->addCameraSceneNode()); }},
+    {"light", [] { return vx::handle(vx::context.SceneManager->addLightSceneNode()); }},
+};
+
+class Placement : public SceneTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    NodeHandle node = nullptr;
+    void SetUp() override {
+        SceneTest::SetUp();
+        node = GetParam().make();
+        ASSERT_NE(node, nullptr);
+    }
+    vector3df position() const { return vx::node(node)->getPosition(); }
+    vector3df rotation() const { return vx::node(node)->getRotation(); }
+};
+
+Vec3 positionVector(NodeHandle n) {
+    Vec3 v{-1, -1, -1};
+    ObjectPositionVector(n, &v);
+    return v;
+}
+Vec3 angleVector(NodeHandle n) {
+    Vec3 v{-1, -1, -1};
+    ObjectAngleVector(n, &v);
+    return v;
+}
+bool same(const Vec3& a, const vector3df& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+}  // namespace
+
+TEST_P(Placement, SetPositionIsReadBackByEveryGetter) {
+    SetObjectPosition(node, 1.5f, -2.25f, 1e6f);
+    EXPECT_EQ(position(), vector3df(1.5f, -2.25f, 1e6f));
+    EXPECT_EQ(ObjectPositionX(node), 1.5f);
+    EXPECT_EQ(ObjectPositionY(node), -2.25f);
+    EXPECT_EQ(ObjectPositionZ(node), 1e6f);
+    EXPECT_TRUE(same(positionVector(node), vector3df(1.5f, -2.25f, 1e6f)));
+
+    const Vec3 v{7, 8, -9};
+    SetObjectPositionVector(node, &v);
+    EXPECT_EQ(position(), vector3df(7, 8, -9));
+}
+
+TEST_P(Placement, SingleAxisPositionSettersReplaceOneCoordinate) {
+    SetObjectPosition(node, 1, 2, 3);
+    XpositionObject(node, 5);
+    XpositionObject(node, 5);  // absolute, not added
+    EXPECT_EQ(position(), vector3df(5, 2, 3));
+    YpositionObject(node, -6);
+    EXPECT_EQ(position(), vector3df(5, -6, 3));
+    ZpositionObject(node, 0.5f);
+    EXPECT_EQ(position(), vector3df(5, -6, 0.5f));
+}
+
+TEST_P(Placement, RotationsInDegreesAreReadBackByEveryGetter) {
+    const Vec3 r{0, 90, 0};
+    RotateObjectVector(node, &r);
+    EXPECT_EQ(ObjectAngleY(node), 90.0f);
+    EXPECT_EQ(rotation(), vector3df(0, 90, 0));
+
+    XrotateObject(node, 30);
+    XrotateObject(node, 30);
+    EXPECT_EQ(rotation(), vector3df(30, 90, 0));
+    YrotateObject(node, -45);
+    EXPECT_EQ(rotation(), vector3df(30, -45, 0));
+    ZrotateObject(node, 720);
+    EXPECT_EQ(rotation(), vector3df(30, -45, 720));
+    EXPECT_EQ(ObjectAngleX(node), 30.0f);
+    EXPECT_EQ(ObjectAngleY(node), -45.0f);
+    EXPECT_EQ(ObjectAngleZ(node), 720.0f);
+    EXPECT_TRUE(same(angleVector(node), vector3df(30, -45, 720)));
+    // Rotation and position are kept apart.
+    EXPECT_EQ(position(), vector3df(0, 0, 0));
+}
+
+TEST_P(Placement, ZeroAddressesChangeAndWriteNothing) {
+    SetObjectPosition(node, 1, 2, 3);
+    SetObjectPositionVector(node, nullptr);
+    RotateObjectVector(node, nullptr);
+    ObjectPositionVector(node, nullptr);
+    ObjectAngleVector(node, nullptr);
+    EXPECT_EQ(position(), vector3df(1, 2, 3));
+    EXPECT_EQ(rotation(), vector3df(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfNode, Placement, ::testing::ValuesIn(kinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return info.param.name; });
+
+class NewObjects : public SceneTest {};
+
+TEST_F(NewObjects, StartAtTheOriginUnrotated) {
+    for (NodeHandle n : {CreateCube(3), CreateSphere(2, 12)}) {
+        EXPECT_TRUE(same(positionVector(n), vector3df(0, 0, 0)));
+        EXPECT_TRUE(same(angleVector(n), vector3df(0, 0, 0)));
+    }
+}
+
+TEST_F(NewObjects, PlacementMovesWhatTheCameraSees) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(10);
+    auto centre = [] {
+        vxtest::Rgb seen;
+        vxtest::frame(vxtest::Rgb{0, 0, 0}, nullptr, [&] { seen = vxtest::pixel(cx, cy); });
+        return seen;
+    };
+    EXPECT_EQ(centre(), (vxtest::Rgb{255, 255, 255}));
+    XpositionObject(cube, 30);
+    EXPECT_EQ(centre(), (vxtest::Rgb{0, 0, 0}));
+    XpositionObject(cube, 0);
+    EXPECT_EQ(centre(), (vxtest::Rgb{255, 255, 255}));
+}
+
+TEST_F(NewObjects, ZeroNodeReadsZero) {
+    EXPECT_EQ(ObjectPositionX(nullptr), 0.0f);
+    EXPECT_EQ(ObjectAngleZ(nullptr), 0.0f);
+    Vec3 v{4, 5, 6};
+    ObjectPositionVector(nullptr, &v);
+    ObjectAngleVector(nullptr, &v);
+    SetObjectPositionVector(nullptr, &v);
+    XrotateObject(nullptr, 1);
+    SetObjectPosition(nullptr, 1, 2, 3);
+    EXPECT_TRUE(same(v, vector3df(4, 5, 6)));
+}
