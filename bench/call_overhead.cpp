@@ -13,6 +13,8 @@
 #include <string>
 
 // Counts every heap allocation in the process (library and Irrlicht included).
+// The replaced operators pair malloc with free; GCC cannot see that and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> allocations{0};
 void* operator new(std::size_t n) {
     ++allocations;

@@ -14,8 +14,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFrames = 400;
-constexpr int kRounds = 5;
+constexpr int kFrames = 300;
+constexpr int kRounds = 9;
 const char* const kArchive = VX_MEDIA_DIR "/map-20kdm2.pk3";
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -97,7 +97,9 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    std::vector<double> libFps, plainFps, libLoad, plainLoad;
+    // Per round, the two sides run back to back: their ratio is the figure,
+    // and the median over the rounds keeps a noisy machine's drift out.
+    std::vector<double> libFps, plainFps, libLoad, plainLoad, fpsRatios, loadRatios;
     for (int round = 0; round < kRounds; ++round) {
         // Alternate which side goes first so drift on a noisy machine hits both.
         const bool libraryFirst = round % 2 == 0;
@@ -109,15 +111,17 @@ int main() {
         plainFps.push_back(plain.fps);
         libLoad.push_back(lib.loadSeconds);
         plainLoad.push_back(plain.loadSeconds);
+        fpsRatios.push_back(lib.fps / plain.fps);
+        loadRatios.push_back(lib.loadSeconds / plain.loadSeconds);
         std::printf("round %d: library %.1f fps, load %.3f s; plain %.1f fps, load %.3f s\n", round, lib.fps,
                     lib.loadSeconds, plain.fps, plain.loadSeconds);
     }
-    const double fpsRatio = median(libFps) / median(plainFps);
-    vxbench::row("frame: demo scene, library fps / plain fps", ">= 0.99",
+    const double fpsRatio = median(fpsRatios);
+    vxbench::row("frame: demo scene, library fps / plain fps (median of paired rounds)", ">= 0.99",
                  vxbench::fixed(median(libFps), 1) + " vs " + vxbench::fixed(median(plainFps), 1) + " fps",
                  vxbench::fixed(fpsRatio, 3), fpsRatio >= 0.99);
-    const double loadRatio = median(libLoad) / median(plainLoad);
-    vxbench::row("load: OpenZipFile + LoadMesh + CreateOctreeObject", "<= 1.02",
+    const double loadRatio = median(loadRatios);
+    vxbench::row("load: OpenZipFile + LoadMesh + CreateOctreeObject, library / plain", "<= 1.02",
                  vxbench::fixed(median(libLoad) * 1000, 1) + " vs " + vxbench::fixed(median(plainLoad) * 1000, 1) +
                      " ms",
                  vxbench::fixed(loadRatio, 3), loadRatio <= 1.02);
