@@ -3,6 +3,7 @@
 #include "gfx2d.h"
 #include "harness.h"
 
+#include <fstream>
 #include <string>
 
 using vxtest::Rgb;
@@ -146,6 +147,24 @@ TEST_F(Text, TextAndImagesStackInCallOrder) {
     EXPECT_EQ(whites(imageOver), 0);
     EXPECT_TRUE(vxtest::blockMatches(imageOver, [](int, int) { return Rgb{255, 0, 0}; }, 0));
     DeleteTexture(red);
+}
+
+TEST_F(Text, FontOutlivesDeletingItsImageAsATexture) {
+    // A font of its own, so the other tests keep theirs untouched.
+    const std::string path = vxtest::tempPath("font-copy.bmp");
+    std::ofstream(path, std::ios::binary) << std::ifstream(vxtest::media("Arial.bmp"), std::ios::binary).rdbuf();
+    FontHandle copy = LoadBitmapFont(path.c_str());
+    ASSERT_NE(copy, nullptr);
+    auto show = [&] { return drawn([&] { Draw2DText(copy, L"Still here", 20, 500, 0, 0); }, 10, 490, 150, 30); };
+    const auto before = show();
+    ASSERT_FALSE(vxtest::inkOf(before, Black).empty);
+
+    // The driver hands out the font's own image under the font's name.
+    TextureHandle image = LoadTexture(path.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(vx::texture(image), static_cast<irr::gui::IGUIFontBitmap*>(vx::font(copy))->getSpriteBank()->getTexture(0));
+    DeleteTexture(image);
+    EXPECT_EQ(show(), before);
 }
 
 TEST_F(Text, MissingOrNullFontNameGivesNoFont) {

@@ -182,6 +182,35 @@ TEST_F(Textures, LoadingIsCachedByNameAndDeleteRemovesTheTexture) {
     DeleteTexture(again);
 }
 
+TEST_F(Textures, DeletingATextureStillShownLeavesItsUsersUntextured) {
+    TextureHandle t = load("shown", [](int, int) { return Red; });
+    irr::scene::ISceneManager* smgr = vx::context.SceneManager;
+    irr::scene::ICameraSceneNode* camera = smgr->addCameraSceneNode(nullptr, {0, 0, -20}, {0, 0, 0});
+    irr::scene::ISceneNode* cube = smgr->addCubeSceneNode(10.0f);
+    cube->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    cube->setMaterialTexture(0, vx::texture(t));
+    // A cached mesh whose material names the texture, as a loaded model's would.
+    irr::scene::IAnimatedMesh* plane =
+        smgr->addHillPlaneMesh("gfx2d-shown-plane", {1, 1}, {2, 2}, nullptr, 0.0f, {0, 0}, {1, 1});
+    ASSERT_NE(plane, nullptr);
+    plane->getMeshBuffer(0)->getMaterial().setTexture(1, vx::texture(t));
+
+    auto centre = [] {
+        Rgb c;
+        vxtest::frame(Clear, {}, [&] { c = vxtest::pixel(400, 300); });
+        return c;
+    };
+    EXPECT_EQ(centre(), Red);
+    DeleteTexture(t);
+    EXPECT_EQ(cube->getMaterial(0).getTexture(0), nullptr);
+    EXPECT_EQ(plane->getMeshBuffer(0)->getMaterial().getTexture(1), nullptr);
+    EXPECT_EQ(centre(), White) << "the cube is drawn untextured";
+
+    smgr->getMeshCache()->removeMesh(plane);
+    cube->remove();
+    camera->remove();
+}
+
 TEST_F(Textures, MissingOrNullNameGivesNoTexture) {
     EXPECT_EQ(LoadTexture(vxtest::tempPath("no-such-file.bmp").c_str()), nullptr);
     EXPECT_EQ(LoadTexture("Media/no-such-texture.png"), nullptr);
