@@ -1,6 +1,9 @@
 // Collision geometry (triangle selectors) and ray and ellipsoid queries.
 #include "context.h"
 
+#include <utility>
+#include <vector>
+
 namespace vx {
 namespace {
 
@@ -14,8 +17,38 @@ SelectorHandle octreeSelector(MeshHandle meshHandle, NodeHandle nodeHandle) {
     return handle(context.SceneManager->createOctreeTriangleSelector(frame, node(nodeHandle), 128));
 }
 
+// Cameras and lights are no things a ray can meet, yet each has a box: a
+// camera's is its whole view volume and a light's spans its reach, so one of
+// them would be "met" by nearly any ray (a camera that sees nothing would see
+// itself). While a ray is cast against nodes they stand aside as debug
+// objects, which the collision manager skips without skipping their
+// children; every other node takes part, whatever its own debug setting.
+class RayCandidates {
+public:
+    RayCandidates() { mark(context.SceneManager->getRootSceneNode()); }
+    ~RayCandidates() {
+        for (const auto& [n, was] : changed_) n->setIsDebugObject(was);
+    }
+    RayCandidates(const RayCandidates&) = delete;
+    RayCandidates& operator=(const RayCandidates&) = delete;
+
+private:
+    void mark(irr::scene::ISceneNode* parent) {
+        for (irr::scene::ISceneNode* child : parent->getChildren()) {
+            const bool standsAside = camera(handle(child)) || light(handle(child));
+            if (child->isDebugObject() != standsAside) {
+                changed_.emplace_back(child, child->isDebugObject());
+                child->setIsDebugObject(standsAside);
+            }
+            mark(child);
+        }
+    }
+    std::vector<std::pair<irr::scene::ISceneNode*, bool>> changed_;
+};
+
 NodeHandle nodeOnRay(const irr::core::line3df& ray) {
-    return handle(collisions()->getSceneNodeFromRayBB(ray, 0, false, nullptr));
+    RayCandidates candidates;
+    return handle(collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr));
 }
 
 // The hit-node variable of a query: the caller's, or a local one when the
@@ -70,6 +103,12 @@ SelectorHandle CreateTerrainCollision(NodeHandle terrainHandle, int lod) {
     if (!ready(terrainHandle)) return nullptr;
     irr::scene::ITerrainSceneNode* ground = terrain(terrainHandle);
     if (!ground) return nullptr;
+    // The selector takes the terrain's index count for each patch as unsigned:
+    // the -1 of a level of detail the terrain does not have (or the -2 of a
+    // hidden patch under "each patch's current level", lod -1) would become a
+    // count of four billion. Only a level the terrain has gives a selector.
+    irr::core::array<irr::u32> indices;
+    if (lod < 0 || ground->getIndicesForPatch(indices, 0, 0, lod) < 0) return nullptr;
     return handle(context.SceneManager->createTerrainTriangleSelector(ground, lod));
 }
 
@@ -87,7 +126,8 @@ NodeHandle RayCastFromCamera(NodeHandle cameraHandle) {
     if (!ready(cameraHandle)) return nullptr;
     irr::scene::ICameraSceneNode* cam = camera(cameraHandle);
     if (!cam) return nullptr;
-    return handle(collisions()->getSceneNodeFromCameraBB(cam, 0, false));
+    RayCandidates candidates;
+    return handle(collisions()->getSceneNodeFromCameraBB(cam, 0, true));
 }
 
 int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle sel, Vec3* outPoint, NodeHandle* outNode) {

@@ -1,0 +1,304 @@
+// Triangle selectors, ray casts against nodes and triangles, and ellipsoid
+// movement, on the real BSP level and on simple objects.
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+const Vec3 spot{1750.f, 149.f, 1369.f};  // the walkthrough's starting point, above the floor
+const float floorY = 64.f;               // the floor under that spot
+const Vec3 alcove{1620.f, 118.f, 1300.f};  // clear of the floor, before a flat alcove wall
+const float alcoveWallZ = 1152.f;           // that wall, facing +Z, 100 units wide
+
+bool same(const Vec3& a, const Vec3& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+std::vector<irr::core::triangle3df> allTriangles(SelectorHandle s) {
+    irr::scene::ITriangleSelector* selector = vx::selector(s);
+    std::vector<irr::core::triangle3df> out(static_cast<size_t>(selector->getTriangleCount()));
+    irr::s32 count = 0;
+    selector->getTriangles(out.data(), static_cast<irr::s32>(out.size()), count);
+    out.resize(static_cast<size_t>(count));
+    return out;
+}
+
+// The level loaded once for the suite, as the walkthrough loads it.
+class Level : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        vxtest::startEngine();
+        OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);
+        mesh = LoadMesh("20kdm2.bsp");
+        level = CreateOctreeObject(mesh);
+        selector = CreateOctreeCollisionStatic(mesh, level);
+    }
+    static void TearDownTestSuite() {
+        if (selector) vx::selector(selector)->drop();
+        ObjectDelete(level);
+        selector = nullptr;
+        level = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(selector, nullptr);
+    }
+    static MeshHandle mesh;
+    static NodeHandle level;
+    static SelectorHandle selector;
+};
+MeshHandle Level::mesh = nullptr;
+NodeHandle Level::level = nullptr;
+SelectorHandle Level::selector = nullptr;
+
+// A marker node that no query can hit, to see whether a hit-node variable was written.
+NodeHandle marker() {
+    static irr::scene::ISceneNode* empty = [] {
+        irr::scene::ISceneNode* n = vx::context.SceneManager->addEmptySceneNode();
+        n->grab();
+        n->remove();
+        return n;
+    }();
+    return vx::handle(empty);
+}
+
+}  // namespace
+
+TEST_F(Level, RayStraightDownHitsTheFloor) {
+    const Vec3 below{spot.X, spot.Y - 1000.f, spot.Z};
+    Vec3 point{-1.f, -1.f, -1.f};
+    NodeHandle hitNode = nullptr;
+    ASSERT_EQ(RaycastSimpleVector(&spot, &below, selector, &point, &hitNode), 1);
+    EXPECT_EQ(hitNode, level);
+    EXPECT_FLOAT_EQ(point.X, spot.X);
+    EXPECT_FLOAT_EQ(point.Z, spot.Z);
+    EXPECT_NEAR(point.Y, floorY, 0.01f);
+
+    // Without a hit-node variable the point is still reported.
+    Vec3 again{};
+    EXPECT_EQ(RaycastSimpleVector(&spot, &below, selector, &again, nullptr), 1);
+    EXPECT_TRUE(same(again, point));
+}
+
+TEST_F(Level, RayThatMissesLeavesThePointAndNode) {
+    const Vec3 cases[][2] = {
+        {{spot.X, spot.Y, spot.Z}, {spot.X, spot.Y - 50.f, spot.Z}},  // stops short of the floor
+        {{-5000.f, 5000.f, -5000.f}, {-6000.f, 5000.f, -6000.f}},     // far outside the level
+    };
+    for (const auto& c : cases) {
+        Vec3 point{7.f, 8.f, 9.f};
+        NodeHandle hitNode = marker();
+        EXPECT_EQ(RaycastSimpleVector(&c[0], &c[1], selector, &point, &hitNode), 0);
+        EXPECT_TRUE(same(point, Vec3{7.f, 8.f, 9.f}));
+        EXPECT_EQ(hitNode, marker());
+    }
+}
+
+TEST_F(Level, StaticAndAnimatedSelectorsHoldTheSameTriangles) {
+    SelectorHandle animated = CreateOctreeCollisionAnimated(mesh, level);
+    ASSERT_NE(animated, nullptr);
+    const auto a = allTriangles(selector);
+    const auto b = allTriangles(animated);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 1000u);
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(a[i] == b[i]) << "triangle " << i;
+    vx::selector(animated)->drop();
+}
+
+TEST_F(Level, EllipsoidMovedDownRestsOnTheFloor) {
+    Vec3 out{};
+    NodeHandle hitNode = nullptr;
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, 30, 50, 30, 0, -500, 0, &out, &hitNode), level);
+    EXPECT_EQ(hitNode, level);
+    EXPECT_FLOAT_EQ(out.X, spot.X);
+    EXPECT_FLOAT_EQ(out.Z, spot.Z);
+    EXPECT_NEAR(out.Y, floorY + 50.f, 0.1f);
+    EXPECT_GE(out.Y, floorY + 50.f);
+}
+
+TEST_F(Level, EllipsoidMovedIntoAWallSlidesAlongIt) {
+    Vec3 out{};
+    NodeHandle hitNode = nullptr;
+    // Straight at the wall of an alcove: stops one radius short of it.
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, alcove.X, alcove.Y, alcove.Z, 30, 50, 30, 0, 0, -300, &out, &hitNode),
+              level);
+    EXPECT_NEAR(out.Z, alcoveWallZ + 30.f, 0.1f);
+    EXPECT_FLOAT_EQ(out.X, alcove.X);
+    // At a slant: held off the wall, but carried on sideways as far as the move asked.
+    hitNode = nullptr;
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, alcove.X, alcove.Y, alcove.Z, 30, 50, 30, -20, 0, -200, &out, &hitNode),
+              level);
+    EXPECT_NEAR(out.Z, alcoveWallZ + 30.f, 0.1f);
+    EXPECT_NEAR(out.X, alcove.X - 20.f, 0.1f);
+    EXPECT_NEAR(out.Y, alcove.Y, 0.01f);
+}
+
+TEST_F(Level, FloatAndVectorFormsAgreeExactly) {
+    const Vec3 radius{30, 50, 30};
+    const Vec3 moves[] = {{0, -500, 0}, {100, 0, 300}, {0, 20, 0}, {-40, -200, 70}};
+    for (const Vec3& move : moves) {
+        Vec3 byFloats{}, byVectors{}, hit{};
+        HitTriangle triangle{};
+        NodeHandle n1 = marker(), n2 = marker();
+        const NodeHandle r1 = RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, radius.X, radius.Y, radius.Z,
+                                                     move.X, move.Y, move.Z, &byFloats, &n1);
+        const NodeHandle r2 = RaycastEllipsoidVectors(selector, &spot, &radius, &move, &triangle, &hit, &byVectors, &n2);
+        EXPECT_TRUE(same(byFloats, byVectors)) << move.X << " " << move.Y << " " << move.Z;
+        EXPECT_EQ(r1, r2);
+        EXPECT_EQ(n1, n2);
+        EXPECT_EQ(r1, n1);
+    }
+}
+
+TEST_F(Level, VectorFormReportsTheTriangleAndPointHit) {
+    const Vec3 radius{30, 50, 30}, move{0, -500, 0};
+    HitTriangle triangle{};
+    Vec3 hit{}, out{};
+    NodeHandle hitNode = nullptr;
+    EXPECT_EQ(RaycastEllipsoidVectors(selector, &spot, &radius, &move, &triangle, &hit, &out, &hitNode), level);
+    for (const Vec3* corner : {&triangle.A, &triangle.B, &triangle.C}) EXPECT_NEAR(corner->Y, floorY, 0.01f);
+    EXPECT_NEAR(hit.Y, floorY, 0.1f);
+    EXPECT_NEAR(hit.X, spot.X, 0.1f);
+    EXPECT_NEAR(hit.Z, spot.Z, 0.1f);
+
+    // The same addresses for the start and the result: the start is read first.
+    Vec3 position = spot;
+    EXPECT_EQ(RaycastEllipsoidVectors(selector, &position, &radius, &move, &triangle, &hit, &position, nullptr), level);
+    EXPECT_TRUE(same(position, out));
+}
+
+TEST_F(Level, HitNodeVariableIsNotClearedFirst) {
+    // A move through open air touches nothing: the variable keeps what it held.
+    Vec3 out{};
+    NodeHandle hitNode = marker();
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, 30, 50, 30, 0, 20, 0, &out, &hitNode), marker());
+    EXPECT_EQ(hitNode, marker());
+    EXPECT_NEAR(out.Y, spot.Y + 20.f, 0.001f);
+    // Without a variable the result is what the query stored: nothing here, the level on a hit.
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, 30, 50, 30, 0, 20, 0, &out, nullptr), nullptr);
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, 30, 50, 30, 0, -500, 0, &out, nullptr), level);
+    // A hit overwrites it.
+    EXPECT_EQ(RaycastEllipsoidFloats(selector, spot.X, spot.Y, spot.Z, 30, 50, 30, 0, -500, 0, &out, &hitNode), level);
+    EXPECT_EQ(hitNode, level);
+}
+
+TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
+    vxtest::startEngine();
+    NodeHandle cube = CreateCube(20.f);
+    SetObjectPosition(cube, 0, 0, 0);
+    SelectorHandle box = CreateBoxCollision(cube);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(vx::selector(box)->getTriangleCount(), 12);
+    const Vec3 above{0, 100, 0}, below{0, -100, 0};
+    Vec3 point{};
+    NodeHandle hitNode = nullptr;
+    ASSERT_EQ(RaycastSimpleVector(&above, &below, box, &point, &hitNode), 1);
+    EXPECT_NEAR(point.Y, 10.f, 0.001f);
+    EXPECT_EQ(hitNode, cube);
+
+    irr::scene::ITerrainSceneNode* ground =
+        vx::context.SceneManager->addTerrainSceneNode(vxtest::media("terrain-heightmap.bmp").c_str());
+    ASSERT_NE(ground, nullptr);
+    ground->setPosition(irr::core::vector3df(1000, 0, 0));
+    ground->updateAbsolutePosition();
+    const NodeHandle groundHandle = vx::handle(static_cast<irr::scene::ISceneNode*>(ground));
+    for (int lod : {0, 2}) {
+        SelectorHandle terrain = CreateTerrainCollision(groundHandle, lod);
+        ASSERT_NE(terrain, nullptr) << lod;
+        EXPECT_GT(vx::selector(terrain)->getTriangleCount(), 0);
+        const irr::core::aabbox3df bounds = ground->getTransformedBoundingBox();
+        const irr::core::vector3df mid = bounds.getCenter();
+        const Vec3 top{mid.X, bounds.MaxEdge.Y + 10, mid.Z}, bottom{mid.X, bounds.MinEdge.Y - 10, mid.Z};
+        hitNode = nullptr;
+        ASSERT_EQ(RaycastSimpleVector(&top, &bottom, terrain, &point, &hitNode), 1) << lod;
+        EXPECT_EQ(hitNode, groundHandle);
+        EXPECT_NEAR(point.Y, ground->getHeight(mid.X, mid.Z), 2.f);
+        vx::selector(terrain)->drop();
+    }
+    // A level of detail the terrain does not have gives no triangles, and nothing breaks.
+    SelectorHandle beyond = CreateTerrainCollision(groundHandle, 99);
+    if (beyond) vx::selector(beyond)->drop();
+
+    vx::selector(box)->drop();
+    ObjectDelete(groundHandle);
+    ObjectDelete(cube);
+}
+
+TEST(Selectors, WrongOrMissingHandlesGiveNone) {
+    vxtest::startEngine();
+    NodeHandle cube = CreateCube(10.f);
+    EXPECT_EQ(CreateTerrainCollision(cube, 0), nullptr);  // not a terrain
+    EXPECT_EQ(CreateTerrainCollision(nullptr, 0), nullptr);
+    EXPECT_EQ(CreateOctreeCollisionStatic(nullptr, cube), nullptr);
+    EXPECT_EQ(CreateOctreeCollisionAnimated(nullptr, cube), nullptr);
+    EXPECT_EQ(CreateBoxCollision(nullptr), nullptr);
+
+    const Vec3 a{0, 100, 0}, b{0, -100, 0};
+    Vec3 point{1, 2, 3};
+    NodeHandle hitNode = marker();
+    EXPECT_EQ(RaycastSimpleVector(&a, &b, nullptr, &point, &hitNode), 0);
+    EXPECT_EQ(RaycastEllipsoidFloats(nullptr, 0, 0, 0, 1, 1, 1, 0, -1, 0, &point, &hitNode), nullptr);
+    EXPECT_TRUE(same(point, Vec3{1, 2, 3}));
+    EXPECT_EQ(hitNode, marker());
+    ObjectDelete(cube);
+}
+
+TEST(RayCasts, RayCastObjectFindsTheNodeOnTheRay) {
+    vxtest::startEngine();
+    NodeHandle near = CreateCube(10.f), far = CreateCube(10.f);
+    SetObjectPosition(near, 0, 0, 50);
+    SetObjectPosition(far, 0, 0, 150);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // absolute positions
+    EXPECT_EQ(RayCastObject(0, 0, 0, 0, 0, 500), near);
+    EXPECT_EQ(RayCastObject(0, 0, 500, 0, 0, 0), far);
+    const Vec3 start{0, 0, 0}, end{0, 0, 500}, aside{0, 100, 0}, asideEnd{0, 100, 500};
+    EXPECT_EQ(RaycastObjectVector(&start, &end), near);
+    EXPECT_EQ(RayCastObject(0, 100, 0, 0, 100, 500), nullptr);
+    EXPECT_EQ(RaycastObjectVector(&aside, &asideEnd), nullptr);
+    EXPECT_EQ(RaycastObjectVector(nullptr, &end), nullptr);
+    HideObject(near);
+    EXPECT_EQ(RayCastObject(0, 0, 0, 0, 0, 500), far);  // hidden nodes are not candidates
+    ObjectDelete(near);
+    ObjectDelete(far);
+}
+
+// Cameras and lights have boxes (a camera's is its view volume, a light's
+// its reach) that a ray would "meet" almost anywhere.
+TEST(RayCasts, CamerasAndLightsAreNotMetButTheirChildrenAre) {
+    vxtest::startEngine();
+    NodeHandle cube = CreateCube(10.f);
+    SetObjectPosition(cube, 300, 0, 0);
+    NodeHandle light = CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 100);
+    NodeHandle camera = CreateCamera(0, 0, 0, 1, 0, 0);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    EXPECT_EQ(RayCastFromCamera(camera), cube);
+    EXPECT_EQ(RayCastObject(0, 100, 0, 0, 100, 500), nullptr);  // through the camera's view and the light's reach
+    EXPECT_EQ(RayCastObject(-500, 0, 0, 500, 0, 0), cube);
+
+    NodeHandle away = CreateCamera(0, 0, 0, -1, 0, 0);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    EXPECT_EQ(RayCastFromCamera(away), nullptr);  // sees neither itself nor the other camera
+    EXPECT_EQ(RayCastFromCamera(cube), nullptr);  // not a camera
+    EXPECT_EQ(RayCastFromCamera(nullptr), nullptr);
+
+    // A node carried by a camera is met; a debug object is met and stays one.
+    irr::scene::ISceneNode* carried = vx::context.SceneManager->addCubeSceneNode(10.f, vx::node(away));
+    carried->setPosition(irr::core::vector3df(-100, 0, 0));
+    carried->setIsDebugObject(true);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    EXPECT_EQ(RayCastFromCamera(away), vx::handle(carried));
+    EXPECT_TRUE(carried->isDebugObject());
+    EXPECT_FALSE(vx::node(away)->isDebugObject());
+    EXPECT_FALSE(vx::node(light)->isDebugObject());
+
+    ObjectDelete(away);
+    ObjectDelete(camera);
+    ObjectDelete(light);
+    ObjectDelete(cube);
+}
+
+TEST(RayCasts, SlideQueriesReturnOne) {
+    EXPECT_EQ(GetSlideX(), 1);
+    EXPECT_EQ(GetSlideY(), 1);
+    EXPECT_EQ(GetSlideZ(), 1);
+}
