@@ -1,0 +1,151 @@
+#include "decoder.h"
+
+#include <mpg123.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <mutex>
+
+namespace vxsound::detail {
+namespace {
+
+class SndfileDecoder : public Decoder {
+public:
+    SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file) {
+        channels_ = info.channels;
+        sampleRate_ = info.samplerate;
+        // Pipes and some containers give no length.
+        frames_ = (info.seekable && info.frames > 0 && info.frames != SF_COUNT_MAX) ? info.frames : -1;
+    }
+    ~SndfileDecoder() override { sf_close(file_); }
+    long read(int16_t* out, long frames) override {
+        return static_cast<long>(sf_readf_short(file_, out, frames));
+    }
+    bool seek(long long frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
+
+private:
+    SNDFILE* file_;
+};
+
+class Mpg123Decoder : public Decoder {
+public:
+    explicit Mpg123Decoder(mpg123_handle* handle) : handle_(handle) {}
+    ~Mpg123Decoder() override {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+    }
+    bool open(const std::string& path, std::string& error) {
+        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        // 16-bit output at the file's own rate and channel count.
+        mpg123_format_none(handle_);
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (mpg123_open(handle_, path.c_str()) != MPG123_OK) return fail(error);
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return fail(error);
+        mpg123_format_none(handle_);
+        mpg123_format(handle_, rate, channels, MPG123_ENC_SIGNED_16);
+        // Without a Xing/Info header only a scan of every frame gives the true length.
+        if (mpg123_scan(handle_) != MPG123_OK) return fail(error);
+        off_t length = mpg123_length(handle_);
+        channels_ = channels;
+        sampleRate_ = static_cast<int>(rate);
+        frames_ = length > 0 ? static_cast<long long>(length) : -1;
+        if (length == 0) {
+            error = "the file holds no MPEG audio frames";
+            return false;
+        }
+        return true;
+    }
+    long read(int16_t* out, long frames) override {
+        auto* bytes = reinterpret_cast<unsigned char*>(out);
+        size_t want = static_cast<size_t>(frames) * channels_ * sizeof(int16_t), have = 0;
+        while (have < want) {
+            size_t done = 0;
+            int rc = mpg123_read(handle_, bytes + have, want - have, &done);
+            have += done;
+            if (rc == MPG123_NEW_FORMAT) continue;
+            if (rc != MPG123_OK) break;  // MPG123_DONE or a damaged stream: the end
+            if (done == 0) break;
+        }
+        return static_cast<long>(have / (channels_ * sizeof(int16_t)));
+    }
+    bool seek(long long frame) override { return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) == frame; }
+
+private:
+    bool fail(std::string& error) {
+        error = std::string("cannot decode it as MPEG audio: ") + mpg123_strerror(handle_);
+        return false;
+    }
+    mpg123_handle* handle_;
+};
+
+bool looksLikeMpeg(const std::string& path) {
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "mp3" || ext == "mp2" || ext == "mp1" || ext == "mpga";
+}
+
+std::unique_ptr<Decoder> openMpeg(const std::string& path, std::string& error) {
+    static std::once_flag init;
+    std::call_once(init, [] { mpg123_init(); });
+    int rc = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &rc);
+    if (!handle) {
+        error = mpg123_plain_strerror(rc);
+        return nullptr;
+    }
+    auto decoder = std::make_unique<Mpg123Decoder>(handle);
+    if (!decoder->open(path, error)) return nullptr;
+    return decoder;
+}
+
+}  // namespace
+
+std::unique_ptr<Decoder> openDecoder(const std::string& path, std::string& error) {
+    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+        std::fclose(probe);
+    } else {
+        error = std::string("cannot open the file: ") + std::strerror(errno);
+        return nullptr;
+    }
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // libsndfile estimates MPEG lengths from the first frame; libmpg123 scans.
+        sf_close(file);
+        return openMpeg(path, error);
+    }
+    if (!file) {
+        error = std::string("cannot decode it: ") + sf_strerror(nullptr);
+        if (looksLikeMpeg(path)) {
+            std::string mpegError;
+            if (auto decoder = openMpeg(path, mpegError)) return decoder;
+            error = mpegError;  // named as MPEG audio: its decoder's reason says more
+        }
+        return nullptr;
+    }
+    if (info.channels < 1 || info.samplerate < 1) {
+        sf_close(file);
+        error = "the file declares no channels or no sample rate";
+        return nullptr;
+    }
+    auto decoder = std::make_unique<SndfileDecoder>(file, info);
+    if (info.seekable && info.frames == 0) {
+        error = "the file holds no audio";
+        return nullptr;
+    }
+    return decoder;
+}
+
+}  // namespace vxsound::detail

@@ -1,0 +1,28 @@
+// Internal to the library and its tests: an engine that renders into memory
+// instead of an audio device, and a look at what an engine holds.
+#pragma once
+
+#include "vxsound.h"
+
+#include <cstddef>
+
+namespace vxsound {
+
+// An engine on an OpenAL Soft loopback device producing interleaved stereo
+// 32-bit float samples at sampleRate; 0 when loopback rendering is missing.
+ISoundEngine* createLoopbackEngine(int options, int sampleRate = 44100);
+
+// Renders the next `frames` stereo frames of an engine made by
+// createLoopbackEngine into out (2 * frames floats). Streams are refilled
+// first, as a device's mixing thread would find them. False for other engines.
+bool renderLoopback(ISoundEngine* engine, float* out, int frames);
+
+struct EngineStats {
+    std::size_t sources = 0;       // sound sources (file names) kept
+    std::size_t activeSounds = 0;  // sounds the engine is playing or holds paused
+    std::size_t buffers = 0;       // OpenAL buffers alive
+    std::size_t bufferBytes = 0;   // bytes of sample data in them
+};
+EngineStats engineStats(ISoundEngine* engine);
+
+}  // namespace vxsound

@@ -1,0 +1,662 @@
+// The sound engine and the sound functions, judged by the rendered mix:
+// loopback-rendered samples for the engine, and a wave file written by
+// OpenAL Soft's file backend for the exported functions end to end.
+#include "harness.h"
+#include "sound_fixtures.h"
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using vxsound::ESM_AUTO_DETECT;
+using vxsound::ESM_NO_STREAMING;
+using vxsound::ESM_STREAMING;
+using vxsound::ISound;
+using vxsound::vec3df;
+using vxsoundtest::Loopback;
+using vxsoundtest::Rendered;
+using vxsoundtest::Tone;
+using vxsoundtest::writeTone;
+
+namespace {
+
+constexpr unsigned kUnknown = 0xFFFFFFFFu;
+constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+// OpenAL Soft reads its configuration at its first use: point it at the file
+// backend before anything opens a device. Only a default (non-loopback)
+// device, as StartSoundEngine opens, writes to the wave file.
+std::string waveOutput() {
+    static const std::string path = vxtest::tempPath("sound-out.wav");
+    return path;
+}
+const bool configured = [] {
+    std::string conf = vxtest::tempPath("alsoft.conf");
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << waveOutput() << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    return true;
+}();
+
+// A tone file made once per process.
+std::string fixture(const std::string& name, int format, const Tone& tone) {
+    std::string path = vxtest::tempPath(name);
+    if (!std::ifstream(path)) {
+        EXPECT_TRUE(writeTone(path, format, tone)) << path;
+    }
+    return path;
+}
+std::string stereoTone() { return fixture("tone-stereo.wav", kWav, Tone{}); }
+std::string monoTone() {
+    Tone t;
+    t.channels = 1;
+    return fixture("tone-mono.wav", kWav, t);
+}
+// 2 s: the first second at a fifth of the level of the second.
+std::string twoHalves() {
+    Tone t;
+    t.seconds = 2.0;
+    t.envelope = [](double s) { return s < 1.0 ? 0.2f : 1.0f; };
+    return fixture("tone-halves.wav", kWav, t);
+}
+
+// An owned reference to a sound.
+struct Held {
+    explicit Held(ISound* s) : sound(s) {}
+    ~Held() {
+        if (sound) sound->drop();
+    }
+    ISound* operator->() const { return sound; }
+    explicit operator bool() const { return sound != nullptr; }
+    ISound* sound;
+};
+
+constexpr double kStereoRms = 0.5 / M_SQRT2;  // a 0.5-peak sine
+
+}  // namespace
+
+// ---- Decoding and stream modes ------------------------------------------------
+
+struct FormatCase {
+    const char* file;
+    int format;
+    double tolerance;  // relative level error a lossy codec may add
+    int rate = 44100;
+};
+
+class Formats : public ::testing::TestWithParam<std::tuple<FormatCase, vxsound::E_STREAM_MODE>> {};
+
+TEST_P(Formats, PlaysTheToneAtLevelAndKnowsItsLength) {
+    auto [fc, mode] = GetParam();
+    Tone tone;
+    tone.rate = fc.rate;
+    std::string path = fixture(fc.file, fc.format, tone);
+    Loopback engine;
+    ASSERT_TRUE(engine.get());
+    Held s(engine->play2D(path.c_str(), false, false, true, mode));
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->getPlayLength(), 1000.0, 40.0);
+    Rendered r = engine.render(1.3);
+    EXPECT_NEAR(r.rms(0, 0.2, 0.8), kStereoRms, kStereoRms * fc.tolerance);
+    EXPECT_NEAR(r.rms(1, 0.2, 0.8), kStereoRms, kStereoRms * fc.tolerance);
+    EXPECT_NEAR(r.frequency(0, 0.2, 0.8), 441.0, 3.0);
+    EXPECT_LT(r.rms(0, 1.1, 1.3), 0.001) << "plays on past its end";
+    EXPECT_TRUE(s->isFinished());
+    EXPECT_EQ(s->getPlayPosition(), kUnknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, Formats,
+    ::testing::Combine(::testing::Values(FormatCase{"f.wav", kWav, 0.01},
+                                         FormatCase{"f.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.01},
+                                         FormatCase{"f.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.05},
+                                         FormatCase{"f.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.05, 48000},
+                                         FormatCase{"f.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.05}),
+                       ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING)));
+
+TEST(Sound, Mp3WithoutXingFrameHasItsTrueLength) {
+    Tone t;
+    t.seconds = 3.0;
+    std::string path = vxtest::tempPath("noxing.mp3");
+    ASSERT_TRUE(writeTone(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, t));
+    ASSERT_TRUE(vxsoundtest::stripXingFrame(path)) << "the writer left no Xing/Info frame to remove";
+    Loopback engine;
+    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    ASSERT_TRUE(s);
+    // Encoder delay and padding remain without the frame: a few dozen ms.
+    EXPECT_NEAR(s->getPlayLength(), 3000.0, 80.0);
+    Rendered r = engine.render(3.3);
+    EXPECT_NEAR(r.rms(0, 2.5, 2.9), kStereoRms, kStereoRms * 0.05) << "stopped at an estimated length";
+    EXPECT_TRUE(s->isFinished());
+}
+
+// ---- Placement: 2D at the listener, 3D in the world ---------------------------------
+
+TEST(Sound, TwoDMonoToneIsCentred) {
+    Loopback engine;
+    Held s(engine->play2D(monoTone().c_str(), true, false, true));
+    ASSERT_TRUE(s);
+    Rendered r = engine.render(0.4);
+    EXPECT_GT(r.rms(0, 0.1), 0.1);
+    EXPECT_NEAR(r.rms(0, 0.1), r.rms(1, 0.1), r.rms(0, 0.1) * 0.01);
+}
+
+// Level in each channel of a looped mono tone at a position, heard by the
+// listener as it stands.
+std::pair<double, double> heardAt(Loopback& engine, vec3df at, const std::string& file = monoTone(),
+                                  float minDistance = 1.0f) {
+    Held s(engine->play3D(file.c_str(), at, true, true, true));
+    EXPECT_TRUE(s);
+    if (!s) return {0, 0};
+    if (minDistance != 1.0f) s->setMinDistance(minDistance);
+    s->setIsPaused(false);
+    Rendered r = engine.render(0.3);
+    s->stop();
+    return {r.rms(0, 0.1), r.rms(1, 0.1)};
+}
+
+TEST(Sound, ThreeDToneAtNegativeXComesFromTheLeft) {
+    Loopback engine;
+    // Looking down +z, up +y: -x is on the left.
+    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 1, 0));
+    auto [left, right] = heardAt(engine, vec3df(-3, 0, 0));
+    EXPECT_GT(left, 0.02);
+    EXPECT_GT(left, 4 * right);
+    // Turned round (looking down -z) the same sound is on the right.
+    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, -1), vec3df(0, 0, 0), vec3df(0, 1, 0));
+    auto [left2, right2] = heardAt(engine, vec3df(-3, 0, 0));
+    EXPECT_GT(right2, 4 * left2);
+    // Listener moved to x = -6: the sound is now 3 to its right.
+    engine->setListenerPosition(vec3df(-6, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 1, 0));
+    auto [left3, right3] = heardAt(engine, vec3df(-3, 0, 0));
+    EXPECT_GT(right3, 4 * left3);
+}
+
+TEST(Sound, ThreeDLevelFallsInverselyWithDistanceBeyondTheMinimum) {
+    Loopback engine;
+    const double near = heardAt(engine, vec3df(0, 0, 1)).first;
+    ASSERT_GT(near, 0.05);
+    for (float d : {2.0f, 4.0f, 8.0f}) {
+        EXPECT_NEAR(heardAt(engine, vec3df(0, 0, d)).first / near, 1.0 / d, 0.02 / d) << "distance " << d;
+    }
+    // Inside the minimum distance the sound plays at full volume.
+    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 0.5f)).first / near, 1.0, 0.02);
+    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 2), monoTone(), 4.0f).first / near, 1.0, 0.02);
+    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 8), monoTone(), 4.0f).first / near, 0.5, 0.01);
+    // A stereo file is mixed to mono and attenuated and placed like one.
+    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 4), stereoTone()).first / near, 0.25, 0.005);
+    auto [left, right] = heardAt(engine, vec3df(-3, 0, 0), stereoTone());
+    EXPECT_GT(left, 4 * right);
+}
+
+TEST(Sound, ListenerWithoutUpVectorStillRendersFiniteSamples) {
+    Loopback engine;
+    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 0, 0));
+    Held s(engine->play3D(monoTone().c_str(), vec3df(-2, 0, 1), true, false, true));
+    Rendered r = engine.render(0.2);
+    for (float v : r.samples) ASSERT_TRUE(std::isfinite(v));
+}
+
+// ---- Volume, pause, stop, seek, speed ---------------------------------------------
+
+TEST(Sound, SoundAndMasterVolumeScaleTheSamples) {
+    Loopback engine;
+    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
+    const double full = engine.render(0.3).rms(0, 0.1);
+    EXPECT_NEAR(full, kStereoRms, kStereoRms * 0.01);
+    s->setVolume(0.5f);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.1) / full, 0.5, 0.01);
+    engine->setSoundVolume(0.5f);
+    EXPECT_NEAR(engine.render(0.3).rms(1, 0.1) / full, 0.25, 0.01);
+    s->setVolume(0.0f);
+    EXPECT_LT(engine.render(0.3).rms(0, 0.1), 1e-4);
+}
+
+TEST(Sound, PauseResumeAndStopActOnTheRenderedStream) {
+    Loopback engine;
+    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
+    EXPECT_GT(engine.render(0.2).rms(0, 0.05), 0.3);
+    s->setIsPaused(true);
+    const unsigned at = s->getPlayPosition();
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    EXPECT_EQ(s->getPlayPosition(), at);
+    EXPECT_FALSE(s->isFinished());
+    s->setIsPaused(false);
+    EXPECT_GT(engine.render(0.2).rms(0, 0.05), 0.3);
+    EXPECT_NEAR(s->getPlayPosition(), at + 200.0, 15.0);
+    s->stop();
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    EXPECT_TRUE(s->isFinished());
+    EXPECT_EQ(s->getPlayPosition(), kUnknown);
+    EXPECT_EQ(s->getPlayLength(), 1000u);
+    EXPECT_FALSE(s->setPlayPosition(0));
+    EXPECT_FALSE(s->setPlaybackSpeed(1.0f));
+    s->setIsPaused(false);  // a finished sound stays finished
+    EXPECT_LT(engine.render(0.2).rms(0), 1e-4);
+}
+
+class Seeking : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+
+TEST_P(Seeking, SetPlayPositionMovesWhatIsHeard) {
+    Loopback engine;
+    Held s(engine->play2D(twoHalves().c_str(), false, false, true, GetParam()));
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.1), kStereoRms * 0.2, 0.01);
+    EXPECT_TRUE(s->setPlayPosition(1200));
+    EXPECT_NEAR(s->getPlayPosition(), 1200.0, 15.0);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.05), kStereoRms, 0.01);
+    EXPECT_NEAR(s->getPlayPosition(), 1500.0, 25.0);
+    // Back into the quiet half, while paused: stays paused there.
+    s->setIsPaused(true);
+    EXPECT_TRUE(s->setPlayPosition(100));
+    EXPECT_LT(engine.render(0.1).rms(0), 1e-4);
+    EXPECT_NEAR(s->getPlayPosition(), 100.0, 15.0);
+    s->setIsPaused(false);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.05, 0.25), kStereoRms * 0.2, 0.01);
+    EXPECT_FALSE(s->setPlayPosition(2500)) << "beyond the end";
+    EXPECT_FALSE(s->isFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Seeking, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+
+class Speed : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+
+TEST_P(Speed, DoubleSpeedDoublesThePitchAndHalvesTheTime) {
+    Loopback engine;
+    Held s(engine->play2D(stereoTone().c_str(), false, false, true, GetParam()));
+    EXPECT_TRUE(s->setPlaybackSpeed(2.0f));
+    Rendered r = engine.render(0.7);
+    EXPECT_NEAR(r.frequency(0, 0.1, 0.4), 882.0, 6.0);
+    EXPECT_LT(r.rms(0, 0.52), 1e-4);
+    EXPECT_TRUE(s->isFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Speed, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+
+TEST(Sound, RefusedSpeedsReturnFalseAndChangeNothing) {
+    Loopback engine;
+    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
+    for (float bad : {-1.0f, std::nanf(""), -INFINITY}) EXPECT_FALSE(s->setPlaybackSpeed(bad)) << bad;
+    EXPECT_NEAR(engine.render(0.3).frequency(0, 0.05), 441.0, 4.0);
+}
+
+class Looping : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+
+TEST_P(Looping, LoopedSoundPlaysOnPastItsLength) {
+    Tone t;
+    t.seconds = 0.25;
+    std::string path = fixture("short.wav", kWav, t);
+    Loopback engine;
+    Held s(engine->play2D(path.c_str(), true, false, true, GetParam()));
+    Rendered r = engine.render(1.0);
+    EXPECT_NEAR(r.rms(0, 0.3, 1.0), kStereoRms, kStereoRms * 0.02);
+    EXPECT_FALSE(s->isFinished());
+    EXPECT_LT(s->getPlayPosition(), 250u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Looping, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+
+// ---- Streaming ---------------------------------------------------------------------
+
+TEST(Sound, LongFileStreamsToTheEndInFlatMemory) {
+    Tone t;
+    t.seconds = 40.0;
+    std::string path = fixture("long.wav", kWav, t);
+    const double decodedBytes = t.seconds * t.rate * 2 * 2;
+    // Multi-threaded: the engine's thread refills while the device renders.
+    Loopback engine(vxsound::ESEO_MULTI_THREADED);
+    Held s(engine->play2D(path.c_str(), false, false, true, ESM_AUTO_DETECT));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getPlayLength(), 40000u);
+    std::size_t most = 0;
+    for (int second = 0; second < 40; ++second) {
+        Rendered r = engine.render(1.0);
+        ASSERT_NEAR(r.rms(0), kStereoRms, kStereoRms * 0.01) << "at second " << second;
+        most = std::max(most, engine.stats().bufferBytes);
+    }
+    EXPECT_LT(most, 256u * 1024) << "streamed sounds keep a few buffers";
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    EXPECT_TRUE(s->isFinished());
+    EXPECT_EQ(engine.stats().buffers, 0u);
+    // The same file asked for as a whole is held as a whole.
+    Held whole(engine->play2D(path.c_str(), false, true, true, ESM_NO_STREAMING));
+    EXPECT_GE(static_cast<double>(engine.stats().bufferBytes), decodedBytes);
+}
+
+// ---- Sources, tracking, pausing all ----------------------------------------------------
+
+TEST(Sound, SoundsOfOneFileShareItsSourceAndRemovingItStopsThem) {
+    Loopback engine;
+    Held a(engine->play2D(stereoTone().c_str(), true, false, true, ESM_NO_STREAMING));
+    const vxsound::EngineStats one = engine.stats();
+    Held b(engine->play2D(stereoTone().c_str(), true, false, true, ESM_NO_STREAMING));
+    EXPECT_EQ(engine.stats().sources, 1u);
+    EXPECT_EQ(engine.stats().buffers, one.buffers) << "decoded once";
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), 2 * kStereoRms, 0.01);
+    Held other(engine->play2D(monoTone().c_str(), true, false, true));
+    engine->removeSoundSource(stereoTone().c_str());
+    EXPECT_TRUE(a->isFinished());
+    EXPECT_TRUE(b->isFinished());
+    EXPECT_FALSE(other->isFinished());
+    EXPECT_EQ(engine.stats().sources, 1u);
+    other->stop();
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    engine->removeAllSoundSources();
+    EXPECT_EQ(engine.stats().sources, 0u);
+    EXPECT_EQ(engine.stats().buffers, 0u);
+    EXPECT_EQ(engine.stats().bufferBytes, 0u);
+    // Played again, the file is decoded anew.
+    Held again(engine->play2D(stereoTone().c_str(), true, false, true));
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    engine->removeAllSoundSources();
+    EXPECT_TRUE(again->isFinished());
+}
+
+TEST(Sound, UntrackedSoundPlaysWithoutAHandleAndIsFreedAtItsEnd) {
+    Loopback engine;
+    EXPECT_EQ(engine->play2D(stereoTone().c_str(), false, false, false), nullptr);
+    EXPECT_EQ(engine->play3D(monoTone().c_str(), vec3df(0, 0, 1), false, false, false), nullptr);
+    EXPECT_GT(engine.render(0.5).rms(0, 0.1), 0.3);
+    EXPECT_EQ(engine.stats().activeSounds, 2u);
+    engine.render(0.7);
+    engine->update();
+    EXPECT_EQ(engine.stats().activeSounds, 0u);
+    // startPaused or effects also hand the sound back.
+    Held paused(engine->play2D(stereoTone().c_str(), false, true, false));
+    Held effects(engine->play2D(stereoTone().c_str(), false, false, false, ESM_AUTO_DETECT, true));
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(effects);
+}
+
+TEST(Sound, PausingAllThenResumingRestartsExactlyThosePaused) {
+    Loopback engine;
+    Held playing(engine->play2D(stereoTone().c_str(), true, false, true));
+    Tone high;
+    high.frequency = 882.0;
+    Held waiting(engine->play2D(fixture("tone-high.wav", kWav, high).c_str(), true, true, true));
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    engine->setAllSoundsPaused(true);
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    engine->setAllSoundsPaused(false);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01) << "only the sound that was playing";
+    waiting->setIsPaused(false);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), M_SQRT2 * kStereoRms, 0.01);
+    engine->stopAllSounds();
+    EXPECT_TRUE(playing->isFinished());
+    EXPECT_TRUE(waiting->isFinished());
+    EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+}
+
+// ---- Files that cannot be played, engines that cannot be made, handles outliving ---------
+
+TEST(Sound, UnplayableFilesGiveNoSoundAndOneLineEach) {
+    std::string garbage = vxtest::tempPath("garbage.wav"), empty = vxtest::tempPath("empty.ogg"),
+                fakeMp3 = vxtest::tempPath("fake.mp3"), silentWav = vxtest::tempPath("noframes.wav");
+    std::ofstream(garbage) << "this is not audio at all, just some words in a file";
+    std::ofstream(empty).flush();
+    std::ofstream(fakeMp3) << std::string(3000, 'x');
+    Tone none;
+    none.seconds = 0;
+    ASSERT_TRUE(writeTone(silentWav, kWav, none));
+    Loopback engine(vxsound::ESEO_PRINT_DEBUG_INFO_TO_STDOUT);
+    for (const std::string& file :
+         {vxtest::tempPath("missing.wav"), garbage, empty, fakeMp3, silentWav}) {
+        for (auto mode : {ESM_NO_STREAMING, ESM_STREAMING}) {
+            ::testing::internal::CaptureStdout();
+            ISound* s = engine->play2D(file.c_str(), false, false, true, mode);
+            std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(s, nullptr) << file;
+            if (s) s->drop();
+            EXPECT_NE(out.find(file), std::string::npos) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+            EXPECT_GT(out.size(), file.size() + 30) << "no reason given: " << out;
+        }
+    }
+    EXPECT_EQ(engine->play2D(nullptr, false, false, true), nullptr);
+    // Quiet without the option.
+    Loopback quiet;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(quiet->play2D(garbage.c_str(), false, false, true), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Sound, NoDeviceOrAnotherVersionMakesNoEngine) {
+    EXPECT_EQ(vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, 0, "no such output device"), nullptr);
+    EXPECT_EQ(vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, 0, nullptr, "0.9.0"), nullptr);
+}
+
+TEST(Sound, SoundHandlesOutliveTheirEngine) {
+    ISound* s = nullptr;
+    {
+        Loopback engine(vxsound::ESEO_MULTI_THREADED);
+        s = engine->play2D(stereoTone().c_str(), true, false, true, ESM_STREAMING);
+        ASSERT_TRUE(s);
+        engine.render(0.1);
+    }
+    EXPECT_TRUE(s->isFinished());
+    EXPECT_EQ(s->getPlayPosition(), kUnknown);
+    EXPECT_EQ(s->getPlayLength(), 1000u);
+    EXPECT_FALSE(s->setPlayPosition(10));
+    EXPECT_FALSE(s->setPlaybackSpeed(1.0f));
+    s->setVolume(0.5f);
+    s->setPosition(vec3df(1, 2, 3));
+    s->setIsPaused(false);
+    s->stop();
+    s->drop();
+}
+
+TEST(Sound, ClientAndStreamThreadsShareTheEngine) {
+    // Many streamed sounds started, moved, paused and stopped from the
+    // client's thread while the engine's thread refills them.
+    Loopback engine(vxsound::ESEO_MULTI_THREADED);
+    std::vector<std::unique_ptr<Held>> sounds;
+    for (int i = 0; i < 12; ++i) {
+        sounds.push_back(std::make_unique<Held>(
+            engine->play3D(stereoTone().c_str(), vec3df(float(i), 0, 2), true, false, true, ESM_STREAMING)));
+        ASSERT_TRUE(*sounds.back());
+    }
+    for (int round = 0; round < 30; ++round) {
+        for (std::size_t i = 0; i < sounds.size(); ++i) {
+            ISound* s = sounds[i]->sound;
+            s->setPosition(vec3df(float(round), 0, float(i)));
+            s->setIsPaused(round % 3 == 0);
+            if (round == 20 + int(i)) s->stop();
+            (void)s->getPlayPosition();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine.render(0.02);
+    }
+    sounds.clear();
+    engine->update();
+    EXPECT_EQ(engine.stats().activeSounds, 2u);  // the two never stopped
+}
+
+// ---- The exported functions ----------------------------------------------------------------
+
+// The exported functions on a loopback engine put in the context's field.
+class Exported : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StopSoundEngine();
+        vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+        ASSERT_NE(vx::context.SoundEngine, nullptr);
+    }
+    void TearDown() override {
+        StopSoundEngine();
+        EXPECT_EQ(vx::context.SoundEngine, nullptr);
+    }
+    static Rendered render(double seconds) { return vxsoundtest::renderEngine(vx::context.SoundEngine, seconds); }
+    static bool isTruth(int v) { return v == 0 || v == 1; }
+};
+
+TEST_F(Exported, PlayWithoutTrackPausedOrEffectsPlaysAndReturnsZero) {
+    EXPECT_EQ(Play2DSound(stereoTone().c_str(), 0, 0, 0, 0, 0), nullptr);
+    EXPECT_NEAR(render(0.3).rms(0, 0.1), kStereoRms, 0.01);
+    EXPECT_LT(render(1.0).rms(0, 0.8), 1e-4);
+    EXPECT_EQ(Play3DSound(monoTone().c_str(), 0, 0, 1, 0, 0, 0, 0, 0), nullptr);
+    EXPECT_GT(render(0.3).rms(0, 0.1), 0.1);
+}
+
+TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
+    SoundHandle h = Play2DSound(stereoTone().c_str(), 256, 0, 256, 2, 0);
+    ASSERT_NE(h, nullptr);
+    render(1.5);
+    EXPECT_EQ(SoundIsFinished(h), 0) << "256 loops";
+    EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    PauseAllSounds(1);
+    EXPECT_LT(render(0.2).rms(0, 0.05), 1e-4);
+    PauseAllSounds(256);  // low byte 0: resume
+    EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    PauseAllSounds(257);  // low byte 1: pause
+    EXPECT_LT(render(0.2).rms(0, 0.05), 1e-4);
+    PauseAllSounds(0);
+    PauseSound(h, 256);  // int flag: pause
+    EXPECT_LT(render(0.2).rms(0, 0.05), 1e-4);
+    PauseSound(h, 0);
+    EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    StopSound(h);
+    ReleaseSound(h);
+    SoundHandle paused = Play2DSound(monoTone().c_str(), 0, 512, 0, 0, 0);
+    ASSERT_NE(paused, nullptr) << "startPaused hands the sound back";
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    PauseSound(paused, 0);
+    EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
+    ReleaseSound(paused);
+}
+
+TEST_F(Exported, PerSoundFunctionsReachTheSound) {
+    SoundHandle h = Play2DSound(twoHalves().c_str(), 0, 0, 1, 1, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetPlayLength(h), 2000u);
+    EXPECT_EQ(SetPlayPosition(h, 1100), 1);
+    EXPECT_NEAR(GetPlayPosition(h), 1100.0, 15.0);
+    SetSoundVolume(h, 0.5f);
+    EXPECT_NEAR(render(0.3).rms(0, 0.05), kStereoRms * 0.5, 0.01);
+    SetGlobalVolume(0.5f);
+    EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms * 0.25, 0.01);
+    SetGlobalVolume(1.0f);
+    EXPECT_EQ(SetPlaybackSpeed(h, 2.0f), 1);
+    EXPECT_EQ(SetPlaybackSpeed(h, -2.0f), 0);
+    EXPECT_EQ(SetPlayPosition(h, 5000), 0);
+    EXPECT_TRUE(isTruth(SoundIsFinished(h)));
+    StopSound(h);
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    EXPECT_EQ(GetPlayPosition(h), kUnknown);
+    EXPECT_EQ(SetPlayPosition(h, 0), 0);
+    UpdateSounds();
+    ReleaseSound(h);
+}
+
+TEST_F(Exported, PositionVectorMovesTheSoundAsThreeFloatsDo) {
+    SetListenerPosition(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
+    SoundHandle h = Play3DSound(monoTone().c_str(), 0, 0, 1, 1, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    auto levels = [] {
+        Rendered r = render(0.3);
+        return std::make_pair(r.rms(0, 0.15), r.rms(1, 0.15));
+    };
+    SetSoundPosition(h, -3, 0, 2);
+    auto byFloats = levels();
+    SetSoundPosition(h, 4, 0, 1);
+    auto elsewhere = levels();
+    SetSoundPositionVector(h, Vec3{-3, 0, 2});
+    auto byVector = levels();
+    EXPECT_GT(byFloats.first, 2 * byFloats.second);
+    EXPECT_GT(elsewhere.second, 2 * elsewhere.first);
+    EXPECT_NEAR(byVector.first, byFloats.first, 1e-3);
+    EXPECT_NEAR(byVector.second, byFloats.second, 1e-3);
+    SetMinDistance(h, 10.0f);  // now inside the minimum: full volume
+    auto close = levels();
+    EXPECT_GT(close.first, 2 * byFloats.first);
+    ReleaseSound(h);
+}
+
+TEST_F(Exported, DeletingSourcesStopsTheirSounds) {
+    SoundHandle a = Play2DSound(stereoTone().c_str(), 1, 0, 1, 0, 0);
+    SoundHandle b = Play2DSound(monoTone().c_str(), 1, 0, 1, 0, 0);
+    DeleteSound(stereoTone().c_str());
+    EXPECT_EQ(SoundIsFinished(a), 1);
+    EXPECT_EQ(SoundIsFinished(b), 0);
+    DeleteAllSoundSources();
+    EXPECT_EQ(SoundIsFinished(b), 1);
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    SoundHandle c = Play2DSound(monoTone().c_str(), 1, 0, 1, 0, 0);
+    StopAllSounds();
+    EXPECT_EQ(SoundIsFinished(c), 1);
+    for (SoundHandle h : {a, b, c}) ReleaseSound(h);
+}
+
+TEST_F(Exported, HandlesStayValidUntilReleasedAfterTheEngineStops) {
+    SoundHandle h = Play2DSound(stereoTone().c_str(), 1, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    StopSoundEngine();
+    EXPECT_EQ(vx::context.SoundEngine, nullptr);
+    // Stopped: every function does nothing and gives 0.
+    EXPECT_EQ(Play2DSound(stereoTone().c_str(), 0, 0, 1, 0, 0), nullptr);
+    EXPECT_EQ(SoundIsFinished(h), 0);
+    EXPECT_EQ(GetPlayLength(h), 0u);
+    StopSound(h);
+    UpdateSounds();
+    StopSoundEngine();
+    ReleaseSound(h);  // still frees the handle
+    ReleaseSound(nullptr);
+}
+
+// Through the real default device: OpenAL Soft's file backend writes the mix
+// in real time to a wave file, read back once the engine is stopped.
+TEST(SoundEndToEnd, StartSoundEngineAndPlayWriteTheToneToTheDevice) {
+    ASSERT_TRUE(configured);
+    StopSoundEngine();
+    ASSERT_EQ(StartSoundEngine(), 1);
+    ASSERT_EQ(StartSoundEngine(), 1) << "a second start replaces the engine";
+    Tone t;
+    t.seconds = 0.4;
+    std::string path = fixture("e2e.wav", kWav, t);
+    SoundHandle h = Play2DSound(path.c_str(), 0, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!SoundIsFinished(h) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    ReleaseSound(h);
+    StopSoundEngine();
+    EXPECT_EQ(vx::context.SoundEngine, nullptr);
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(waveOutput().c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    ASSERT_EQ(info.channels, 2);
+    Rendered written;
+    written.rate = info.samplerate;
+    written.samples.resize(static_cast<std::size_t>(info.frames) * 2);
+    sf_readf_float(file, written.samples.data(), info.frames);
+    sf_close(file);
+    // Find the tone: the loudest 0.2 s window.
+    double best = 0, bestAt = 0;
+    for (double at = 0; at + 0.2 <= double(written.frames()) / written.rate; at += 0.05) {
+        double level = written.rms(0, at, at + 0.2);
+        if (level > best) best = level, bestAt = at;
+    }
+    EXPECT_NEAR(best, kStereoRms, kStereoRms * 0.02);
+    EXPECT_NEAR(written.rms(1, bestAt, bestAt + 0.2), kStereoRms, kStereoRms * 0.02);
+    EXPECT_NEAR(written.frequency(0, bestAt, bestAt + 0.2), 441.0, 6.0);
+}
+
+TEST(SoundEndToEnd, FunctionsWithoutAStartedEngineDoNothing) {
+    StopSoundEngine();
+    EXPECT_EQ(Play2DSound("x.wav", 0, 0, 1, 0, 0), nullptr);
+    EXPECT_EQ(Play3DSound("x.wav", 0, 0, 0, 0, 0, 1, 0, 0), nullptr);
+    UpdateSounds();
+    SetGlobalVolume(1);
+    PauseAllSounds(1);
+    StopAllSounds();
+    SetListenerPosition(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
+    DeleteSound("x.wav");
+    DeleteAllSoundSources();
+    EXPECT_EQ(SoundIsFinished(nullptr), 0);
+    EXPECT_EQ(SetPlaybackSpeed(nullptr, 1), 0);
+}
