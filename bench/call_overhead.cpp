@@ -130,7 +130,10 @@ public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.error_occurred) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) {
+                const std::string name = r.benchmark_name();
+                ns[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -44,6 +44,7 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     params.Vsync = flag8(vsync);
     params.EventReceiver = &receiver();
 
+    context.Started = false;
     context.Device = createDeviceTolerantOfX(params);
     if (!context.Device) return 0;
     context.VideoDriver = context.Device->getVideoDriver();
@@ -52,6 +53,7 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     if (!context.SceneManager) return 0;
     context.GuiEnvironment = context.Device->getGUIEnvironment();
     if (!context.GuiEnvironment) return 0;
+    context.Started = true;
     return 1;
 }
 
@@ -79,6 +81,7 @@ void StopEngine(void) {
     // A device whose driver or managers could not be had is still given back.
     if (!context.Device) return;
     context.Device->drop();
+    context.Started = false;
     context.Device = nullptr;
     context.VideoDriver = nullptr;
     context.SceneManager = nullptr;

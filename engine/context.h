@@ -16,14 +16,15 @@ struct EngineContext {
     irr::scene::ISceneManager* SceneManager = nullptr;
     irr::gui::IGUIEnvironment* GuiEnvironment = nullptr;
     vxsound::ISoundEngine* SoundEngine = nullptr;
+    // Set once StartEngine has filled all four device fields, cleared by
+    // StopEngine: the guard of every call reads this one flag.
+    bool Started = false;
 };
 
 extern EngineContext context;
 
 // True while a StartEngine has succeeded and no StopEngine has followed.
-inline bool engineStarted() {
-    return context.Device && context.VideoDriver && context.SceneManager && context.GuiEnvironment;
-}
+inline bool engineStarted() { return context.Started; }
 
 // The guard: the engine is started and every handle or address the call
 // needs is non-zero. A function that fails it returns at once with 0.
