@@ -354,7 +354,7 @@ VX_API void SetSoundPositionVector(SoundHandle sound, Vec3 position);
 
 /* Loads a texture (file or archive entry); 0 on failure. */
 VX_API TextureHandle LoadTexture(const char* fileName);
-/* Removes a texture; the handle is invalid afterwards. */
+/* Removes a texture; the handle is invalid afterwards and objects that showed it go untextured. */
 VX_API void DeleteTexture(TextureHandle texture);
 /* Rewrites the texture, read as a height map, into a normal map. */
 VX_API void CreateNormalMapTexture(TextureHandle texture, float amplitude);
