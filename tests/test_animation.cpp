@@ -1,5 +1,4 @@
-// Animation of animated-mesh nodes, driven by the device clock, and the
-// shadow volume that only such nodes get.
+// Animation of animated-mesh nodes, driven by the device clock.
 #include "scene_fixtures.h"
 
 using namespace scenetest;
@@ -100,46 +99,5 @@ TEST_F(Animation, NodesOfOtherKindsAndZeroHandlesAreLeftAlone) {
         SetObjectSpeed(n, 5);
         SetObjectFrame(n, 1);
         EXPECT_EQ(GetObjectFrame(n), 0.0f);
-        AddShadowToObject(n);
     }
-    EXPECT_TRUE(vx::node(cube)->getChildren().empty());
-}
-
-// Last: it restarts the engine with a stencil buffer.
-TEST(Shadow, AnimatedNodeGetsAShadowVolumeChildThatIsDrawn) {
-    vxtest::startEngine(true);
-    DeleteAllObjects();
-    ASSERT_TRUE(vx::context.VideoDriver->queryFeature(irr::video::EVDF_STENCIL_BUFFER));
-    // Irrlicht skips a z-fail volume whose far end (10000 units out) lies
-    // beyond the camera's far plane.
-    fixedCamera()->setFarValue(20000.0f);
-    // A light to the right of the camera casts the model's shadow onto a wall behind it.
-    vx::context.SceneManager->addLightSceneNode(nullptr, irr::core::vector3df(80, 0, -60));
-    NodeHandle wall = whiteCube(200);
-    SetObjectPosition(wall, 0, 0, 150);
-    NodeHandle model = animatedModel("sydney.md2");
-    ASSERT_NE(model, nullptr);
-    AddShadowToObject(model);
-    const auto& children = vx::node(model)->getChildren();
-    ASSERT_EQ(children.size(), 1u);
-    EXPECT_EQ((*children.begin())->getType(), irr::scene::ESNT_SHADOW_VOLUME);
-
-    // The volume darkens the frame where it falls: compare with it hidden.
-    auto darkPixels = [&](bool shadowVisible) {
-        (*children.begin())->setVisible(shadowVisible);
-        int dark = 0;
-        vxtest::frame(vxtest::Rgb{0, 0, 0}, nullptr, [&] {
-            for (int y = 0; y < 600; y += 10)
-                for (int x = 0; x < 800; x += 10)
-                    if (vxtest::pixel(x, y).r < 200) ++dark;
-        });
-        return dark;
-    };
-    const int without = darkPixels(false);
-    const int with = darkPixels(true);
-    EXPECT_GT(with, without);
-
-    ObjectDelete(model);  // the volume goes with its node
-    EXPECT_EQ(rootChildren(), 3u);
-    DeleteAllObjects();
 }

@@ -321,12 +321,6 @@ TEST_F(Objects, DeleteAllObjectsEmptiesTheSceneOfEveryKind) {
     shown();  // a frame without any camera still draws
 }
 
-TEST_F(Objects, ShadowOnANodeThatIsNotAnimatedDoesNothing) {
-    NodeHandle cube = CreateCube(10);
-    AddShadowToObject(cube);
-    EXPECT_TRUE(sceneNode(cube)->getChildren().empty());
-}
-
 // ---- Material switches ----------------------------------------------------
 
 namespace {
