@@ -1,0 +1,244 @@
+// Fixed and first-person cameras: which one draws the frame, field of view,
+// placement, and a first-person camera steered by keys and mouse, both by
+// events handed to the receiver and by real X input through EngineRunning.
+#include "scene_fixtures.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using scenetest::cx;
+using scenetest::cy;
+const vxtest::Rgb black{0, 0, 0};
+const vxtest::Rgb white{255, 255, 255};
+
+vxtest::Rgb centreOfFrame() {
+    vxtest::Rgb seen;
+    vxtest::frame(black, nullptr, [&] { seen = vxtest::pixel(cx, cy); });
+    return seen;
+}
+
+irr::core::vector3df position(NodeHandle n) { return vx::node(n)->getPosition(); }
+
+// The direction a camera looks in, as a unit vector.
+irr::core::vector3df looking(NodeHandle n) {
+    auto* camera = vx::camera(n);
+    return (camera->getTarget() - camera->getAbsolutePosition()).normalize();
+}
+
+irr::SEvent keyEvent(irr::EKEY_CODE key, bool down) {
+    irr::SEvent e{};
+    e.EventType = irr::EET_KEY_INPUT_EVENT;
+    e.KeyInput.Key = key;
+    e.KeyInput.PressedDown = down;
+    return e;
+}
+
+void drain() {
+    while (KeyEventAvailable()) ReadKeyEvent();
+    while (MouseEventAvailable()) ReadMouseEvent();
+}
+
+// The device clock held still and moved by hand, so that a camera walks by
+// exactly speed x milliseconds between two frames.
+class HeldClock {
+public:
+    HeldClock() : timer_(vx::context.Device->getTimer()) {
+        timer_->stop();
+        now_ = timer_->getTime();
+    }
+    ~HeldClock() { timer_->start(); }
+    void frameAfter(irr::u32 ms) {
+        now_ += ms;
+        timer_->setTime(now_);
+        vxtest::frame(black, nullptr, nullptr);
+    }
+
+private:
+    irr::ITimer* timer_;
+    irr::u32 now_;
+};
+
+// Pumps the window until the Up key's press (1) or release (0) is queued.
+bool pumpUntilKey(int pressed) {
+    for (int i = 0; i < 50; ++i) {
+        EngineRunning();
+        while (KeyEventAvailable()) {
+            const KeyEventRecord* k = ReadKeyEvent();
+            if (k->KeyCode == irr::KEY_UP && k->Pressed == pressed) return true;
+        }
+    }
+    return false;
+}
+
+class Cameras : public scenetest::SceneTest {};
+
+}  // namespace
+
+TEST_F(Cameras, TheFrameIsDrawnFromTheCameraMadeLast) {
+    scenetest::whiteCube(10.f);
+    NodeHandle looksAtCube = CreateCamera(0, 0, -50, 0, 0, 0);
+    NodeHandle looksAway = CreateCamera(0, 0, -50, 0, 0, -100);
+    ASSERT_NE(looksAtCube, nullptr);
+    ASSERT_NE(looksAway, nullptr);
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::camera(looksAway));
+    EXPECT_EQ(centreOfFrame(), black);
+    EXPECT_EQ(scenetest::rootChildren(), 3u);  // both cameras stay in the scene
+
+    NodeHandle again = CreateCamera(0, 0, -50, 0, 0, 0);
+    EXPECT_EQ(centreOfFrame(), white);
+    for (NodeHandle c : {looksAtCube, looksAway, again}) {
+        EXPECT_EQ(vx::node(c)->getID(), -1);
+        EXPECT_EQ(vx::node(c)->getParent(), vx::context.SceneManager->getRootSceneNode());
+    }
+    EXPECT_TRUE(vx::camera(again)->getTarget().equals(irr::core::vector3df(0, 0, 0)));
+}
+
+TEST_F(Cameras, FieldOfViewAndPosition) {
+    NodeHandle camera = CreateCamera(0, 0, -50, 0, 0, 0);
+    SetCameraFOV(camera, 0.5f);
+    EXPECT_FLOAT_EQ(vx::camera(camera)->getFOV(), 0.5f);
+    SetCameraPosition(camera, 12.5f, -3.f, 7.f);
+    EXPECT_FLOAT_EQ(ObjectPositionX(camera), 12.5f);
+    EXPECT_TRUE(position(camera).equals(irr::core::vector3df(12.5f, -3.f, 7.f)));
+
+    // Any node can be placed; only a camera has a field of view.
+    NodeHandle cube = CreateCube(1.f);
+    SetCameraPosition(cube, 1.f, 2.f, 3.f);
+    EXPECT_TRUE(position(cube).equals(irr::core::vector3df(1.f, 2.f, 3.f)));
+    SetCameraFOV(cube, 0.1f);
+    SetCameraFOV(nullptr, 0.1f);
+    SetCameraPosition(nullptr, 1.f, 1.f, 1.f);
+    EXPECT_FLOAT_EQ(vx::camera(camera)->getFOV(), 0.5f);
+}
+
+TEST_F(Cameras, FirstPersonCameraTakesItsArgumentsInOrder) {
+    NodeHandle parent = CreateCube(1.f);
+    SetObjectPosition(parent, 5, 0, 0);
+    NodeHandle camera = CreateFPSCamera(parent, 80.f, 0.25f, 42, nullptr, 0, 0, 0.f);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(vx::node(camera)->getParent(), vx::node(parent));
+    EXPECT_EQ(vx::node(camera)->getID(), 42);
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::camera(camera));
+    ASSERT_EQ(vx::node(camera)->getAnimators().size(), 1u);
+    auto* fps = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(*vx::node(camera)->getAnimators().begin());
+    ASSERT_EQ(fps->getType(), irr::scene::ESNAT_CAMERA_FPS);
+    EXPECT_FLOAT_EQ(fps->getRotateSpeed(), 80.f);
+    EXPECT_FLOAT_EQ(fps->getMoveSpeed(), 0.25f);
+    EXPECT_EQ(fps->getKeyMap().size(), 5u);  // the default bindings
+}
+
+TEST_F(Cameras, KeyMapIsTakenOverAndUnknownActionsAreLeftOut) {
+    const KeyMapEntry keys[] = {
+        {irr::EKA_MOVE_FORWARD, irr::KEY_KEY_W},
+        {99, irr::KEY_KEY_Q},  // no such action
+        {-1, irr::KEY_KEY_E},
+        {irr::EKA_STRAFE_LEFT, irr::KEY_KEY_A},
+    };
+    NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 1.f, -1, keys, 4, 0, 0.f);
+    auto* fps = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(*vx::node(camera)->getAnimators().begin());
+    const auto& map = fps->getKeyMap();
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].Action, irr::EKA_MOVE_FORWARD);
+    EXPECT_EQ(map[0].KeyCode, irr::KEY_KEY_W);
+    EXPECT_EQ(map[1].Action, irr::EKA_STRAFE_LEFT);
+    EXPECT_EQ(map[1].KeyCode, irr::KEY_KEY_A);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_KEY_Q, true));  // reaches the camera, changes nothing
+    vx::receiver().OnEvent(keyEvent(irr::KEY_KEY_Q, false));
+
+    // A size below one (with or without an array) gives the default keys.
+    for (int size : {0, -3}) {
+        NodeHandle other = CreateFPSCamera(nullptr, 100.f, 1.f, -1, keys, size, 0, 0.f);
+        auto* a = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(*vx::node(other)->getAnimators().begin());
+        EXPECT_EQ(a->getKeyMap().size(), 5u) << size;
+    }
+    drain();
+}
+
+TEST_F(Cameras, FirstPersonCameraWalksWithTheDefaultKeys) {
+    // noVerticalMovement: 1 keeps the walk level, 256 (low byte 0) does not.
+    struct Case {
+        int noVerticalMovement;
+        bool level;
+    };
+    for (const Case c : {Case{1, true}, Case{256, false}, Case{0, false}}) {
+        NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, c.noVerticalMovement, 0.f);
+        vx::camera(camera)->setTarget(irr::core::vector3df(0, -100, 100));  // looking down at 45 degrees
+        HeldClock clock;
+        clock.frameAfter(10);
+        clock.frameAfter(10);
+        const irr::core::vector3df before = position(camera);
+        vx::receiver().OnEvent(keyEvent(irr::KEY_UP, true));
+        clock.frameAfter(100);
+        vx::receiver().OnEvent(keyEvent(irr::KEY_UP, false));
+        clock.frameAfter(100);
+        const irr::core::vector3df moved = position(camera) - before;
+        EXPECT_NEAR(moved.getLength(), 50.f, 0.5f) << c.noVerticalMovement;  // 0.5 units/ms for 100 ms
+        EXPECT_GT(moved.Z, 30.f);
+        if (c.level)
+            EXPECT_NEAR(moved.Y, 0.f, 0.01f);
+        else
+            EXPECT_LT(moved.Y, -30.f) << c.noVerticalMovement;
+        ObjectDelete(camera);
+    }
+    drain();
+}
+
+// Real input: the X server delivers key presses and pointer motion to the
+// window, EngineRunning hands them to the receiver, and it to the camera.
+TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
+    auto* d = static_cast<Display*>(vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Display);
+    Window w = vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window;
+    int ev, er, maj, min;
+    ASSERT_TRUE(XTestQueryExtension(d, &ev, &er, &maj, &min));
+    XRaiseWindow(d, w);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XSync(d, False);
+
+    NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, 0, 0.f);
+    HeldClock clock;
+    clock.frameAfter(10);  // the camera centres the cursor on its first frame
+    clock.frameAfter(10);
+    drain();
+
+    // Walk: the Up key held for 100 ms of device time.
+    const irr::core::vector3df start = position(camera);
+    const irr::core::vector3df ahead = looking(camera);
+    const KeyCode up = XKeysymToKeycode(d, XK_Up);
+    XTestFakeKeyEvent(d, up, True, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntilKey(1));
+    clock.frameAfter(100);
+    XTestFakeKeyEvent(d, up, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntilKey(0));
+    clock.frameAfter(100);
+    irr::core::vector3df walked = position(camera) - start;
+    EXPECT_NEAR(walked.getLength(), 50.f, 1.f);
+    EXPECT_GT(walked.normalize().dotProduct(ahead), 0.99f);
+    drain();
+
+    // Turn: the pointer moved right of the centre turns the camera right.
+    const irr::core::vector3df facing = looking(camera);
+    XWarpPointer(d, None, w, 0, 0, 0, 0, cx + 200, cy);
+    XSync(d, False);
+    for (int i = 0; i < 20 && !MouseEventAvailable(); ++i) EngineRunning();
+    ASSERT_EQ(MouseEventAvailable(), 1);
+    clock.frameAfter(10);
+    const irr::core::vector3df turned = looking(camera);
+    const float degrees = irr::core::radToDeg(std::acos(irr::core::clamp(facing.dotProduct(turned), -1.f, 1.f)));
+    EXPECT_GT(degrees, 10.f);
+    EXPECT_GT(facing.crossProduct(turned).Y, 0.f);  // to the right: clockwise seen from above
+    drain();
+}
+
+TEST(CamerasWithoutEngine, DoNothing) {
+    vxtest::startEngine();
+    StopEngine();
+    EXPECT_EQ(CreateCamera(0, 0, 0, 0, 0, 1), nullptr);
+    EXPECT_EQ(CreateFPSCamera(nullptr, 100.f, 1.f, -1, nullptr, 0, 0, 0.f), nullptr);
+    SetCameraFOV(nullptr, 1.f);
+    vxtest::startEngine();
+}
