@@ -1,0 +1,200 @@
+// Particle systems: what their emitters put into the frame, and the emitter
+// settings read back from the particle system.
+#include "scene_fixtures.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using irr::video::SColor;
+using scenetest::cx;
+using scenetest::cy;
+
+const vxtest::Rgb clear{0, 0, 64};
+
+struct Seen {
+    int red = 0, green = 0, other = 0;  // sampled pixels of each kind that are not the clear colour
+    int any() const { return red + green + other; }
+};
+
+// Samples the middle of the frame drawn at device time ms.
+Seen frameAt(irr::u32 ms) {
+    vx::context.Device->getTimer()->setTime(ms);
+    Seen seen;
+    vxtest::frame(clear, nullptr, [&] {
+        for (int y = cy - 150; y <= cy + 150; y += 5)
+            for (int x = cx - 250; x <= cx + 250; x += 5) {
+                const vxtest::Rgb p = vxtest::pixel(x, y);
+                if (p == clear) continue;
+                if (p.r > 200 && p.g < 50 && p.b < 50)
+                    ++seen.red;
+                else if (p.g > 200 && p.r < 50 && p.b < 50)
+                    ++seen.green;
+                else
+                    ++seen.other;
+            }
+    });
+    return seen;
+}
+
+irr::scene::IParticleSystemSceneNode* system(NodeHandle particles) { return vx::particleSystem(particles); }
+
+// A particle system at the origin in front of the camera, drawn unlit (in its particles' colours).
+NodeHandle particlesInView(int defaultEmitter = 0) {
+    scenetest::fixedCamera();
+    NodeHandle particles = CreateParticle(defaultEmitter, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+    SetObjectLightOff(particles);
+    return particles;
+}
+
+// A still box emitter of 200 particles a second, in one colour, x from left to right.
+EmitterHandle boxEmitter(NodeHandle particles, float left, float right, int r, int g, int b, int life) {
+    return SetParticleEmitter(particles, left, -10, -10, right, 10, 10, 0, 0, 0, 200, 200, r, g, b, r, g, b, life,
+                              life, 0);
+}
+
+class Particles : public scenetest::SceneTest {};
+
+}  // namespace
+
+TEST_F(Particles, CreateParticlePassesItsArgumentsOn) {
+    NodeHandle parent = CreateCube(1.f);
+    NodeHandle particles = CreateParticle(0, parent, 17, 1, 2, 3, 10, 20, 30, 2, 2, 2);
+    ASSERT_NE(system(particles), nullptr);
+    irr::scene::ISceneNode* n = vx::node(particles);
+    EXPECT_EQ(n->getParent(), vx::node(parent));
+    EXPECT_EQ(n->getID(), 17);
+    EXPECT_TRUE(n->getPosition().equals(irr::core::vector3df(1, 2, 3)));
+    EXPECT_TRUE(n->getRotation().equals(irr::core::vector3df(10, 20, 30)));
+    EXPECT_TRUE(n->getScale().equals(irr::core::vector3df(2, 2, 2)));
+
+    // The default-emitter switch is a byte flag.
+    for (const auto& [flag, hasEmitter] : {std::pair{0, false}, {1, true}, {256, false}, {0x102, true}}) {
+        NodeHandle p = CreateParticle(flag, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+        EXPECT_EQ(system(p)->getEmitter() != nullptr, hasEmitter) << flag;
+    }
+}
+
+TEST_F(Particles, NothingIsDrawnUntilAnEmitterIsGiven) {
+    NodeHandle particles = particlesInView();
+    ASSERT_EQ(system(particles)->getEmitter(), nullptr);
+    for (irr::u32 t : {1000u, 1500u, 2000u}) EXPECT_EQ(frameAt(t).any(), 0) << t;
+
+    EmitterHandle emitter = boxEmitter(particles, -10, 10, 255, 255, 255, 10000);
+    ASSERT_NE(emitter, nullptr);
+    const Seen seen = frameAt(2500);
+    EXPECT_GT(seen.any(), 20);
+    EXPECT_EQ(seen.red + seen.green, 0);
+}
+
+TEST_F(Particles, ASecondEmitterReplacesTheFirst) {
+    NodeHandle particles = particlesInView();
+    EmitterHandle first = boxEmitter(particles, -25, -15, 255, 0, 0, 300);  // red, on the left, short-lived
+    frameAt(5000);
+    Seen seen = frameAt(5200);
+    EXPECT_GT(seen.red, 0);
+    EXPECT_EQ(seen.green, 0);
+
+    EmitterHandle second = boxEmitter(particles, 15, 25, 0, 255, 0, 10000);  // green, on the right
+    EXPECT_NE(second, first);
+    EXPECT_EQ(system(particles)->getEmitter(), vx::emitter(second));
+    EXPECT_EQ(vx::emitter(second)->getReferenceCount(), 1);  // held by the particle system alone
+    frameAt(5400);
+    seen = frameAt(5700);  // the red ones have had their 300 ms
+    EXPECT_EQ(seen.red, 0);
+    EXPECT_GT(seen.green, 0);
+}
+
+TEST_F(Particles, BoxEmitterSettings) {
+    NodeHandle particles = particlesInView();
+    EmitterHandle e = SetParticleEmitter(particles, -1, -2, -3, 4, 5, 6, 0.f, 0.1f, 0.f, 20, 40, 300, 256, 511, -1,
+                                         1000, 7, 1500, 2500, 45);
+    irr::scene::IParticleEmitter* emitter = vx::emitter(e);
+    ASSERT_NE(emitter, nullptr);
+    ASSERT_EQ(emitter->getType(), irr::scene::EPET_BOX);
+    const irr::core::aabbox3df& box = static_cast<irr::scene::IParticleBoxEmitter*>(emitter)->getBox();
+    EXPECT_TRUE(box.MinEdge.equals(irr::core::vector3df(-1, -2, -3)));
+    EXPECT_TRUE(box.MaxEdge.equals(irr::core::vector3df(4, 5, 6)));
+    EXPECT_TRUE(emitter->getDirection().equals(irr::core::vector3df(0, 0.1f, 0)));
+    EXPECT_EQ(emitter->getMinParticlesPerSecond(), 20u);
+    EXPECT_EQ(emitter->getMaxParticlesPerSecond(), 40u);
+    // Low 8 bits of each component, alpha 0.
+    EXPECT_EQ(emitter->getMinStartColor(), SColor(0, 44, 0, 255));
+    EXPECT_EQ(emitter->getMaxStartColor(), SColor(0, 255, 232, 7));
+    EXPECT_EQ(emitter->getMinLifeTime(), 1500u);
+    EXPECT_EQ(emitter->getMaxLifeTime(), 2500u);
+    EXPECT_EQ(emitter->getMaxAngleDegrees(), 45);
+    EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(5, 5));
+    EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(5, 5));
+    EXPECT_EQ(emitter->getReferenceCount(), 1);
+
+    SetParticleSize(particles, 2.f, 3.f);
+    EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(2, 3));
+    EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(2, 3));
+}
+
+TEST_F(Particles, AnimatedMeshEmitterIgnoresItsSixSpareParameters) {
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    NodeHandle particles = particlesInView();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float spares[][6] = {{0, 0, 0, 0, 0, 0}, {nan, inf, -inf, 1e30f, -1, 7}};
+    for (const auto& s : spares) {
+        EmitterHandle e = SetParticleEmitterAnimated(particles, model, 0x100, 50.f, 1, s[0], s[1], s[2], s[3], s[4],
+                                                     s[5], 0.f, 0.02f, 0.f, 30, 60, 300, 0, 0, 255, 255, 255, 800,
+                                                     900, 10);
+        auto* emitter = static_cast<irr::scene::IParticleAnimatedMeshSceneNodeEmitter*>(vx::emitter(e));
+        ASSERT_NE(emitter, nullptr);
+        ASSERT_EQ(emitter->getType(), irr::scene::EPET_ANIMATED_MESH);
+        EXPECT_EQ(system(particles)->getEmitter(), emitter);
+        EXPECT_EQ(emitter->getAnimatedMeshSceneNode(), vx::animatedMeshNode(model));
+        EXPECT_FALSE(emitter->isUsingNormalDirection());  // 0x100: low byte 0
+        EXPECT_FLOAT_EQ(emitter->getNormalDirectionModifier(), 50.f);
+        EXPECT_TRUE(emitter->getEveryMeshVertex());
+        EXPECT_TRUE(emitter->getDirection().equals(irr::core::vector3df(0, 0.02f, 0)));
+        EXPECT_EQ(emitter->getMinParticlesPerSecond(), 30u);
+        EXPECT_EQ(emitter->getMaxParticlesPerSecond(), 60u);
+        EXPECT_EQ(emitter->getMinStartColor(), SColor(0, 44, 0, 0));
+        EXPECT_EQ(emitter->getMaxStartColor(), SColor(0, 255, 255, 255));
+        EXPECT_EQ(emitter->getMinLifeTime(), 800u);
+        EXPECT_EQ(emitter->getMaxLifeTime(), 900u);
+        EXPECT_EQ(emitter->getMaxAngleDegrees(), 10);
+        EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(5, 5));
+        EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(5, 5));
+        EXPECT_EQ(emitter->getReferenceCount(), 1);
+    }
+}
+
+TEST_F(Particles, AnimatedMeshEmitterDrawsFromTheModel) {
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    HideObject(model);  // only its particles are seen
+    NodeHandle particles = particlesInView();
+    SetParticleEmitterAnimated(particles, model, 0, 100.f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 200, 0, 255, 0, 0,
+                               255, 0, 10000, 10000, 0);
+    frameAt(8000);
+    const Seen seen = frameAt(8500);
+    EXPECT_GT(seen.green, 5);
+    EXPECT_EQ(seen.red, 0);
+}
+
+TEST_F(Particles, WrongOrMissingHandlesDoNothing) {
+    NodeHandle particles = particlesInView();
+    NodeHandle cube = CreateCube(1.f);
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    EXPECT_EQ(boxEmitter(cube, -1, 1, 255, 255, 255, 100), nullptr);  // not a particle system
+    EXPECT_EQ(boxEmitter(nullptr, -1, 1, 255, 255, 255, 100), nullptr);
+    EXPECT_EQ(SetParticleEmitterAnimated(particles, cube, 1, 100.f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0,
+                                         0, 0, 100, 100, 0),
+              nullptr);  // not an animated mesh node
+    EXPECT_EQ(SetParticleEmitterAnimated(particles, nullptr, 1, 100.f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0,
+                                         0, 0, 0, 100, 100, 0),
+              nullptr);
+    EXPECT_EQ(SetParticleEmitterAnimated(cube, model, 1, 100.f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0,
+                                         0, 100, 100, 0),
+              nullptr);
+    EXPECT_EQ(system(particles)->getEmitter(), nullptr);
+    SetParticleSize(cube, 1.f, 1.f);
+    SetParticleSize(nullptr, 1.f, 1.f);
+}
