@@ -1,0 +1,184 @@
+// Sound: latency from Play2DSound to the first rendered sample, mixing cost
+// per second of audio for 1, 16 and 64 voices, and the memory a 10-minute
+// streamed file holds. Rendered through OpenAL Soft's loopback device.
+#include "bench_rows.h"
+#include "context.h"
+#include "sound_fixtures.h"
+#include "vornix.h"
+
+#include <sndfile.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+std::string folder;
+std::string toneFile, monoFile;
+
+std::string temp(const std::string& name) { return folder + "/" + name; }
+
+void setUp() {
+    if (!folder.empty()) return;
+    char pattern[] = "/tmp/vornix-bench-sound-XXXXXX";
+    folder = mkdtemp(pattern);
+    vxsoundtest::Tone tone;
+    toneFile = temp("tone.wav");
+    vxsoundtest::writeTone(toneFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, tone);
+    tone.channels = 1;
+    monoFile = temp("mono.wav");
+    vxsoundtest::writeTone(monoFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, tone);
+    // The library's functions run on a loopback engine in the context's field.
+    vx::context.SoundEngine = vxsound::createLoopbackEngine(0, kRate);
+    if (!vx::context.SoundEngine) {
+        std::fprintf(stderr, "sound_bench: no OpenAL loopback device\n");
+        std::exit(1);
+    }
+}
+
+// Frames of audio rendered after Play2DSound returned before its first sample
+// is heard, over many plays of an already decoded file.
+double latencyFrames = 0;
+void Sound_Play2DToFirstSample(benchmark::State& s) {
+    float block[2 * 64];
+    long plays = 0, frames = 0;
+    for (auto _ : s) {
+        Play2DSound(toneFile.c_str(), 0, 0, 0, 2, 0);
+        for (int b = 0; b < 100; ++b) {
+            vxsound::renderLoopback(vx::context.SoundEngine, block, 64);
+            int first = -1;
+            for (int i = 0; i < 64 && first < 0; ++i)
+                if (std::fabs(block[2 * i]) > 1e-6f) first = i;
+            if (first >= 0) {
+                frames += b * 64 + first - 1;  // a sine's first sample is 0
+                break;
+            }
+        }
+        ++plays;
+        s.PauseTiming();
+        StopAllSounds();
+        s.ResumeTiming();
+    }
+    latencyFrames = static_cast<double>(frames) / static_cast<double>(plays);
+    s.counters["frames_late"] = latencyFrames;
+}
+
+// CPU time to mix one second of audio with N voices of 3D sound.
+void Sound_MixOneSecond(benchmark::State& s) {
+    const int voices = static_cast<int>(s.range(0));
+    std::vector<SoundHandle> playing;
+    for (int i = 0; i < voices; ++i)
+        playing.push_back(Play3DSound(monoFile.c_str(), float(i % 8) - 4.f, 0, float(i / 8) + 1.f, 1, 0, 1, 2, 0));
+    std::vector<float> second(2 * kRate);
+    for (auto _ : s) {
+        for (int done = 0; done < kRate; done += 1024)
+            vxsound::renderLoopback(vx::context.SoundEngine, second.data() + 2 * done, std::min(1024, kRate - done));
+        benchmark::DoNotOptimize(second.data());
+    }
+    for (SoundHandle h : playing) {
+        StopSound(h);
+        ReleaseSound(h);
+    }
+}
+
+long rssKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(Sound_Play2DToFirstSample)->Setup([](const benchmark::State&) { setUp(); })->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sound_MixOneSecond)
+    ->Setup([](const benchmark::State&) { setUp(); })
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    setUp();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    const double playUs = collector.ns["Sound_Play2DToFirstSample"];
+    vxbench::row("sound: Play2DSound to first rendered sample", "<= 64 frames",
+                 vxbench::fixed(latencyFrames, 1) + " frames (" + vxbench::fixed(latencyFrames * 1000 / kRate, 2) +
+                     " ms), " + vxbench::fixed(playUs, 1) + " us of CPU",
+                 vxbench::fixed(latencyFrames / 64), latencyFrames <= 64);
+    // A game may spend 5% of one core mixing 64 voices; fewer voices, less.
+    const std::map<int, double> goalMs = {{1, 2.0}, {16, 15.0}, {64, 50.0}};
+    for (const auto& [voices, goal] : goalMs) {
+        const double ms = collector.ns["Sound_MixOneSecond/" + std::to_string(voices) + "/min_time:0.500"];
+        vxbench::row("sound: mixing 1 s of audio, " + std::to_string(voices) + (voices == 1 ? " voice" : " voices"),
+                     "<= " + vxbench::fixed(goal, 0) + " ms", vxbench::fixed(ms, 2) + " ms",
+                     vxbench::fixed(ms / goal), ms > 0 && ms <= goal);
+    }
+
+    // A 10-minute stereo file played to its end as a stream.
+    vxsoundtest::Tone ten;
+    ten.seconds = 600;
+    const std::string longFile = temp("ten-minutes.wav");
+    vxsoundtest::writeTone(longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, ten);
+    vxsound::ISoundEngine* engine = vxsound::createLoopbackEngine(vxsound::ESEO_MULTI_THREADED, kRate);
+    const long rssBefore = rssKiB();
+    long rssMost = rssBefore;
+    std::size_t bytesMost = 0;
+    vxsound::ISound* sound = engine->play2D(longFile.c_str(), false, false, true, vxsound::ESM_AUTO_DETECT);
+    std::vector<float> block(2 * 4096);
+    bool finished = false;
+    for (long done = 0; done < 601L * kRate && sound; done += 4096) {
+        vxsound::renderLoopback(engine, block.data(), 4096);
+        if (done % (kRate * 10) < 4096) {
+            bytesMost = std::max(bytesMost, vxsound::engineStats(engine).bufferBytes);
+            rssMost = std::max(rssMost, rssKiB());
+        }
+        if ((finished = sound->isFinished())) break;
+    }
+    if (sound) sound->drop();
+    engine->drop();
+    std::remove(longFile.c_str());
+    const double wholeBytes = ten.seconds * kRate * 2 * 2;
+    vxbench::row("sound: memory streaming a 10-minute file", "<= 256 KiB",
+                 vxbench::fixed(bytesMost / 1024.0, 0) + " KiB in buffers (whole file " +
+                     vxbench::fixed(wholeBytes / 1048576.0, 0) + " MiB), RSS +" +
+                     std::to_string(rssMost - rssBefore) + " KiB" + (finished ? "" : ", DID NOT FINISH"),
+                 vxbench::fixed(bytesMost / 262144.0), finished && bytesMost <= 256 * 1024);
+
+    StopSoundEngine();
+    std::remove(toneFile.c_str());
+    std::remove(monoFile.c_str());
+    rmdir(folder.c_str());
+    return 0;
+}
