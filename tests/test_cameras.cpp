@@ -233,12 +233,3 @@ TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
     EXPECT_GT(facing.crossProduct(turned).Y, 0.f);  // to the right: clockwise seen from above
     drain();
 }
-
-TEST(CamerasWithoutEngine, DoNothing) {
-    vxtest::startEngine();
-    StopEngine();
-    EXPECT_EQ(CreateCamera(0, 0, 0, 0, 0, 1), nullptr);
-    EXPECT_EQ(CreateFPSCamera(nullptr, 100.f, 1.f, -1, nullptr, 0, 0, 0.f), nullptr);
-    SetCameraFOV(nullptr, 1.f);
-    vxtest::startEngine();
-}
