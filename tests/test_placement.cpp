@@ -18,8 +18,10 @@ struct Kind {
 const Kind kinds[] = {
     {"cube", [] { return CreateCube(1); }},
     {"sphere", [] { return CreateSphere(1, 8); }},
-    {"camera", [] { return vx::handle(vx::context.SceneManager->addCameraSceneNode()); }},
-    {"light", [] { return vx::handle(vx::context.SceneManager->addLightSceneNode()); }},
+    {"camera", [] { return CreateCamera(0, 0, 0, 0, 0, 100); }},
+    {"fpsCamera", [] { return CreateFPSCamera(nullptr, 100, 0.5f, -1, nullptr, 0, 0, 0); }},
+    {"light", [] { return CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 100); }},
+    {"particles", [] { return CreateParticle(0, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1); }},
 };
 
 class Placement : public SceneTest, public ::testing::WithParamInterface<Kind> {
@@ -128,6 +130,25 @@ TEST_F(NewObjects, PlacementMovesWhatTheCameraSees) {
     EXPECT_EQ(centre(), (vxtest::Rgb{0, 0, 0}));
     XpositionObject(cube, 0);
     EXPECT_EQ(centre(), (vxtest::Rgb{255, 255, 255}));
+}
+
+TEST_F(NewObjects, CameraPlacedByItsOwnFunctionReadsBackTheSame) {
+    NodeHandle camera = CreateCamera(0, 0, 0, 0, 0, 100);
+    SetCameraPosition(camera, 3, -4, 5);
+    EXPECT_EQ(ObjectPositionX(camera), 3.0f);
+    EXPECT_EQ(ObjectPositionY(camera), -4.0f);
+    EXPECT_EQ(ObjectPositionZ(camera), 5.0f);
+}
+
+TEST_F(NewObjects, PositionIsRelativeToTheParent) {
+    NodeHandle parent = CreateCube(1);
+    SetObjectPosition(parent, 100, 0, 0);
+    NodeHandle light = CreateLight(parent, 1, 2, 3, 1, 1, 1, 50);
+    EXPECT_TRUE(same(positionVector(light), vector3df(1, 2, 3)));
+    XpositionObject(light, 10);
+    frameAt(1000);  // the scene works out absolute placement when drawn
+    EXPECT_EQ(vx::node(light)->getAbsolutePosition(), vector3df(110, 2, 3));
+    EXPECT_EQ(ObjectPositionX(light), 10.0f);
 }
 
 TEST_F(NewObjects, ZeroNodeReadsZero) {
