@@ -20,10 +20,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -197,10 +200,18 @@ struct SoundSource {
         if (loaded) return true;
         auto decoder = detail::openDecoder(name, error);
         if (!decoder) return false;
+        channels = decoder->channels();  // as the file is now
+        rate = decoder->sampleRate();
+        // OpenAL buffers hold at most 2 GiB.
+        const long long most = (std::numeric_limits<ALsizei>::max() / 2) / channels;
         std::vector<int16_t> pcm;
         long long total = 0;
         const long chunk = 65536;
         for (;;) {
+            if (total + chunk > most) {
+                error = "it is too long to be decoded as a whole (play it streamed)";
+                return false;
+            }
             pcm.resize(static_cast<std::size_t>((total + chunk) * channels));
             long got = decoder->read(pcm.data() + total * channels, chunk);
             if (got <= 0) break;
@@ -263,6 +274,11 @@ public:
     // there is no free voice or the stream gives nothing.
     bool start(std::unique_ptr<Decoder> stream, vec3df position, bool paused, std::string& error) {
         stream_ = std::move(stream);
+        if (stream_) {  // the file as this sound reads it
+            rate_ = stream_->sampleRate();
+            channels_ = playChannels(stream_->channels(), is3D_);
+            lengthMs_ = framesToMs(stream_->frames(), rate_);
+        }
         position_ = position;
         paused_ = paused;
         alGetError();
@@ -328,6 +344,27 @@ public:
         return finished_;
     }
 
+    // Notices the end without refilling: what every call on the sound does
+    // first. True once the sound is finished.
+    bool poll() {
+        if (finished_) return true;
+        if (!core_->alive) {
+            finish();
+            return true;
+        }
+        ALint state = AL_STOPPED;
+        alGetSourcei(al_, AL_SOURCE_STATE, &state);
+        if (state != AL_STOPPED) return false;
+        if (stream_) {
+            // Stopped with buffers still to come has only run dry.
+            ALint processed = 0;
+            alGetSourcei(al_, AL_BUFFERS_PROCESSED, &processed);
+            if (!endOfFile_ || static_cast<std::size_t>(processed) < queue_.size()) return false;
+        }
+        finish();
+        return true;
+    }
+
     // Ends the playback and frees every OpenAL object and the source.
     void finish() {
         if (finished_ && al_ == 0 && !source_ && !stream_) return;
@@ -350,6 +387,12 @@ public:
     }
 
     const SoundSource* source() const { return source_.get(); }
+    std::size_t streamQueued() const {
+        if (finished_ || !stream_) return 0;
+        ALint processed = 0;
+        alGetSourcei(al_, AL_BUFFERS_PROCESSED, &processed);
+        return queue_.size() - std::min<std::size_t>(queue_.size(), static_cast<std::size_t>(processed));
+    }
     bool pausePlaying() {  // for setAllSoundsPaused(true)
         if (finished_ || paused_) return false;
         setPaused(true);
@@ -374,7 +417,7 @@ public:
     }
     bool isFinished() override {
         Locked locked(*core_);
-        return service();
+        return poll();
     }
     ik_u32 getPlayLength() override {
         Locked locked(*core_);
@@ -382,7 +425,7 @@ public:
     }
     ik_u32 getPlayPosition() override {
         Locked locked(*core_);
-        if (service()) return kUnknown;
+        if (poll()) return kUnknown;
         ALint offset = 0;
         alGetSourcei(al_, AL_SAMPLE_OFFSET, &offset);
         if (!stream_) return framesToMs(offset, rate_);
@@ -401,7 +444,7 @@ public:
     }
     bool setPlayPosition(ik_u32 ms) override {
         Locked locked(*core_);
-        if (service()) return false;
+        if (poll()) return false;
         long long frame = static_cast<long long>(ms) * rate_ / 1000;
         long long frames = stream_ ? stream_->frames() : source_->frames;
         if (frames >= 0 && frame >= frames) return false;
@@ -424,26 +467,26 @@ public:
     }
     bool setPlaybackSpeed(ik_f32 speed) override {
         Locked locked(*core_);
-        if (service()) return false;
+        if (poll()) return false;
         alGetError();
         alSourcef(al_, AL_PITCH, speed);
         return alGetError() == AL_NO_ERROR;
     }
     void setVolume(ik_f32 volume) override {
         Locked locked(*core_);
-        if (service()) return;
+        if (poll()) return;
         alSourcef(al_, AL_GAIN, volume);
     }
     void setMinDistance(ik_f32 min) override {
         Locked locked(*core_);
-        if (service()) return;
+        if (poll()) return;
         minDistance_ = min;
         if (is3D_) alSourcef(al_, AL_REFERENCE_DISTANCE, min);
     }
     void setPosition(vec3df position) override {
         Locked locked(*core_);
         position_ = position;
-        if (service() || !is3D_) return;
+        if (poll() || !is3D_) return;
         alSource3f(al_, AL_POSITION, position.X, position.Y, -position.Z);
     }
 
@@ -455,7 +498,7 @@ private:
     };
 
     void setPaused(bool paused) {
-        if (service() || paused == paused_) return;
+        if (poll() || paused == paused_) return;
         paused_ = paused;
         if (paused)
             alSourcePause(al_);
@@ -574,15 +617,21 @@ public:
             alDistanceModel((options_ & ESEO_LINEAR_ROLLOFF) ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
             core_->directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
         }
-        if (options_ & ESEO_MULTI_THREADED) worker_ = std::thread([this] { streamThread(); });
+        if (options_ & ESEO_MULTI_THREADED) {
+            try {
+                worker_ = std::thread([this] { streamThread(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: update() refills the streams instead.
+            }
+        }
         return true;
     }
 
-    bool render(float* out, int frames) {
+    bool render(float* out, int frames, bool refill) {
         if (!loopback_ || frames < 0) return false;
         Locked locked(*core_);
         if (!core_->alive) return false;
-        serviceAll();
+        if (refill) serviceAll();
         extensions().renderSamples(core_->device, out, frames);
         return true;
     }
@@ -594,6 +643,7 @@ public:
         s.activeSounds = active_.size();
         s.buffers = core_->buffers;
         s.bufferBytes = core_->bufferBytes;
+        for (Sound* sound : active_) s.streamQueued += sound->streamQueued();
         return s;
     }
 
@@ -661,6 +711,16 @@ private:
         if (!file) return nullptr;
         Locked locked(*core_);
         if (!core_->alive) return nullptr;
+        try {
+            return playLocked(file, is3D, pos, looped, startPaused, track, mode, effects);
+        } catch (const std::bad_alloc&) {
+            core_->report(file, "not enough memory to decode it");
+            return nullptr;
+        }
+    }
+
+    ISound* playLocked(const char* file, bool is3D, vec3df pos, bool looped, bool startPaused, bool track,
+                       E_STREAM_MODE mode, bool effects) {
         serviceAll();  // frees finished sounds even when update() is never called
         std::string error;
         std::shared_ptr<SoundSource> source = sourceFor(file, error);
@@ -786,9 +846,9 @@ ISoundEngine* createLoopbackEngine(int options, int sampleRate) {
     return engine;
 }
 
-bool renderLoopback(ISoundEngine* engine, float* out, int frames) {
+bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill) {
     auto* e = dynamic_cast<Engine*>(engine);
-    return e && out && e->render(out, frames);
+    return e && out && e->render(out, frames, refill);
 }
 
 EngineStats engineStats(ISoundEngine* engine) {

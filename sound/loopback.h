@@ -13,15 +13,18 @@ namespace vxsound {
 ISoundEngine* createLoopbackEngine(int options, int sampleRate = 44100);
 
 // Renders the next `frames` stereo frames of an engine made by
-// createLoopbackEngine into out (2 * frames floats). Streams are refilled
-// first, as a device's mixing thread would find them. False for other engines.
-bool renderLoopback(ISoundEngine* engine, float* out, int frames);
+// createLoopbackEngine into out (2 * frames floats). With refill, streams are
+// refilled first, as they would be in time for a device's mixing thread;
+// without it they have only what update() or the engine's thread queued.
+// False for other engines.
+bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill = true);
 
 struct EngineStats {
     std::size_t sources = 0;       // sound sources (file names) kept
     std::size_t activeSounds = 0;  // sounds the engine is playing or holds paused
     std::size_t buffers = 0;       // OpenAL buffers alive
     std::size_t bufferBytes = 0;   // bytes of sample data in them
+    std::size_t streamQueued = 0;  // stream buffers queued and not yet played
 };
 EngineStats engineStats(ISoundEngine* engine);
 

@@ -325,6 +325,42 @@ TEST(Sound, LongFileStreamsToTheEndInFlatMemory) {
     // The same file asked for as a whole is held as a whole.
     Held whole(engine->play2D(path.c_str(), false, true, true, ESM_NO_STREAMING));
     EXPECT_GE(static_cast<double>(engine.stats().bufferBytes), decodedBytes);
+    std::remove(path.c_str());
+}
+
+TEST(Sound, UpdateRefillsStreamsOfASingleThreadedEngine) {
+    Tone t;
+    t.seconds = 3.0;
+    std::string path = fixture("three.wav", kWav, t);
+    Loopback engine;  // no thread of its own
+    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    // What was queued at the start plays, then the stream runs dry...
+    Rendered r = engine.render(1.2, false);
+    EXPECT_NEAR(r.rms(0, 0.1, 0.5), kStereoRms, 0.01);
+    EXPECT_LT(r.rms(0, 1.0), 1e-4);
+    EXPECT_FALSE(s->isFinished()) << "a stream that ran dry is not finished";
+    // ...until update() refills it, and it plays on from where it was.
+    engine->update();
+    r = engine.render(0.5, false);
+    EXPECT_NEAR(r.rms(0, 0.05), kStereoRms, 0.01);
+}
+
+TEST(Sound, TheEngineThreadRefillsStreamsWithoutUpdate) {
+    Tone t;
+    t.seconds = 3.0;
+    std::string path = fixture("three.wav", kWav, t);
+    Loopback engine(vxsound::ESEO_MULTI_THREADED);
+    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    const std::size_t full = engine.stats().streamQueued;
+    ASSERT_GT(full, 1u);
+    for (int block = 0; block < 10; ++block) {
+        // Wait (bounded) for the engine's thread to top the queue up again.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engine.stats().streamQueued < full && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(engine.stats().streamQueued, full) << "block " << block;
+        EXPECT_NEAR(engine.render(0.25, false).rms(0), kStereoRms, 0.01) << "block " << block;
+    }
 }
 
 // ---- Sources, tracking, pausing all ----------------------------------------------------

@@ -127,9 +127,9 @@ vxsound::ISoundEngine* Loopback::release() {
     return e;
 }
 
-Rendered Loopback::render(double seconds) { return renderEngine(engine_, seconds, rate_); }
+Rendered Loopback::render(double seconds, bool refill) { return renderEngine(engine_, seconds, rate_, refill); }
 
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate) {
+Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate, bool refill) {
     Rendered r;
     r.rate = rate;
     const int total = static_cast<int>(seconds * rate);
@@ -137,7 +137,8 @@ Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate) {
     const int block = 512;
     for (int done = 0; done < total; done += block) {
         int n = std::min(block, total - done);
-        if (!vxsound::renderLoopback(engine, r.samples.data() + static_cast<std::size_t>(done) * 2, n)) break;
+        if (!vxsound::renderLoopback(engine, r.samples.data() + static_cast<std::size_t>(done) * 2, n, refill))
+            break;
     }
     return r;
 }

@@ -49,7 +49,7 @@ public:
     vxsound::ISoundEngine* operator->() const { return engine_; }
     vxsound::ISoundEngine* get() const { return engine_; }
     // Renders the next stretch of the mix in small blocks, as a device would.
-    Rendered render(double seconds);
+    Rendered render(double seconds, bool refill = true);
     vxsound::EngineStats stats() const { return vxsound::engineStats(engine_); }
     // Gives the engine away (to vx::context, for instance); no longer dropped here.
     vxsound::ISoundEngine* release();
@@ -60,6 +60,6 @@ private:
 };
 
 // Renders through any loopback engine.
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate = 44100);
+Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate = 44100, bool refill = true);
 
 }  // namespace vxsoundtest
