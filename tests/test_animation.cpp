@@ -101,3 +101,10 @@ TEST_F(Animation, NodesOfOtherKindsAndZeroHandlesAreLeftAlone) {
         EXPECT_EQ(GetObjectFrame(n), 0.0f);
     }
 }
+
+TEST_F(Animation, ShadowWithoutAStencilBufferAddsNothing) {
+    ASSERT_FALSE(vx::context.VideoDriver->queryFeature(irr::video::EVDF_STENCIL_BUFFER));
+    AddShadowToObject(model);
+    EXPECT_TRUE(vx::node(model)->getChildren().empty());
+    advance(100);
+}
