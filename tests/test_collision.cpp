@@ -103,6 +103,17 @@ TEST_F(Level, StaticAndAnimatedSelectorsHoldTheSameTriangles) {
     EXPECT_GT(a.size(), 1000u);
     for (size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(a[i] == b[i]) << "triangle " << i;
     vx::selector(animated)->drop();
+
+    // Without a node the triangles stay where the mesh has them, and a hit names no node.
+    SelectorHandle unplaced = CreateOctreeCollisionStatic(mesh, nullptr);
+    ASSERT_NE(unplaced, nullptr);
+    const Vec3 below{spot.X, spot.Y - 1000.f, spot.Z};
+    Vec3 point{};
+    NodeHandle hitNode = marker();
+    ASSERT_EQ(RaycastSimpleVector(&spot, &below, unplaced, &point, &hitNode), 1);
+    EXPECT_NEAR(point.Y, floorY, 0.01f);
+    EXPECT_EQ(hitNode, nullptr);
+    vx::selector(unplaced)->drop();
 }
 
 TEST_F(Level, EllipsoidMovedDownRestsOnTheFloor) {
