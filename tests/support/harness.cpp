@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,7 +13,15 @@ namespace vxtest {
 
 namespace {
 bool startedWithStencil = false;
-}
+
+// Mesa unloads its GL driver when a device's display closes. Allocations the
+// driver keeps for the process then show up in leak reports as coming from an
+// unknown module, which no suppression can name. Keeping the driver loaded
+// lets the reports name it (and tests/sanitizer/lsan.supp suppress it).
+#ifdef VX_MESA_DRIVER
+const bool mesaDriverPinned = dlopen(VX_MESA_DRIVER, RTLD_LAZY | RTLD_NODELETE) != nullptr;
+#endif
+}  // namespace
 
 void startEngine(bool stencil) {
     if (vx::engineStarted() && (startedWithStencil || !stencil)) return;
