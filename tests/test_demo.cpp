@@ -35,6 +35,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(127);
+#ifdef VX_DEMO_PRELOAD
+            setenv("LD_PRELOAD", VX_DEMO_PRELOAD, 1);
+#endif
             execl(VX_DEMO_PATH, "bspmapdemo", static_cast<char*>(nullptr));
             _exit(127);
         }
