@@ -1,6 +1,7 @@
 // Fixed and first-person cameras: which one draws the frame, field of view,
 // placement, and a first-person camera steered by keys and mouse, both by
 // events handed to the receiver and by real X input through EngineRunning.
+#include "events.h"
 #include "scene_fixtures.h"
 
 #include <X11/Xlib.h>
@@ -9,6 +10,8 @@
 
 namespace {
 
+using vxtest::drainQueues;
+using vxtest::keyEvent;
 using scenetest::cx;
 using scenetest::cy;
 const vxtest::Rgb black{0, 0, 0};
@@ -26,19 +29,6 @@ irr::core::vector3df position(NodeHandle n) { return vx::node(n)->getPosition();
 irr::core::vector3df looking(NodeHandle n) {
     auto* camera = vx::camera(n);
     return (camera->getTarget() - camera->getAbsolutePosition()).normalize();
-}
-
-irr::SEvent keyEvent(irr::EKEY_CODE key, bool down) {
-    irr::SEvent e{};
-    e.EventType = irr::EET_KEY_INPUT_EVENT;
-    e.KeyInput.Key = key;
-    e.KeyInput.PressedDown = down;
-    return e;
-}
-
-void drain() {
-    while (KeyEventAvailable()) ReadKeyEvent();
-    while (MouseEventAvailable()) ReadMouseEvent();
 }
 
 // The device clock held still and moved by hand, so that a camera walks by
@@ -154,7 +144,7 @@ TEST_F(Cameras, KeyMapIsTakenOverAndUnknownActionsAreLeftOut) {
         auto* a = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(*vx::node(other)->getAnimators().begin());
         EXPECT_EQ(a->getKeyMap().size(), 5u) << size;
     }
-    drain();
+    drainQueues();
 }
 
 TEST_F(Cameras, FirstPersonCameraWalksWithTheDefaultKeys) {
@@ -183,7 +173,7 @@ TEST_F(Cameras, FirstPersonCameraWalksWithTheDefaultKeys) {
             EXPECT_LT(moved.Y, -30.f) << c.noVerticalMovement;
         ObjectDelete(camera);
     }
-    drain();
+    drainQueues();
 }
 
 // Real input: the X server delivers key presses and pointer motion to the
@@ -201,7 +191,7 @@ TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
     HeldClock clock;
     clock.frameAfter(10);  // the camera centres the cursor on its first frame
     clock.frameAfter(10);
-    drain();
+    drainQueues();
 
     // Walk: the Up key held for 100 ms of device time.
     const irr::core::vector3df start = position(camera);
@@ -218,7 +208,7 @@ TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
     irr::core::vector3df walked = position(camera) - start;
     EXPECT_NEAR(walked.getLength(), 50.f, 1.f);
     EXPECT_GT(walked.normalize().dotProduct(ahead), 0.99f);
-    drain();
+    drainQueues();
 
     // Turn: the pointer moved right of the centre turns the camera right.
     const irr::core::vector3df facing = looking(camera);
@@ -231,5 +221,5 @@ TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
     const float degrees = irr::core::radToDeg(std::acos(irr::core::clamp(facing.dotProduct(turned), -1.f, 1.f)));
     EXPECT_GT(degrees, 10.f);
     EXPECT_GT(facing.crossProduct(turned).Y, 0.f);  // to the right: clockwise seen from above
-    drain();
+    drainQueues();
 }

@@ -1,4 +1,5 @@
 // The key and mouse queues, the receiver's hand-on to the camera, and the cursor.
+#include "events.h"
 #include "harness.h"
 
 #include <X11/Xlib.h>
@@ -7,33 +8,11 @@
 
 #include <vector>
 
+using vxtest::drainQueues;
+using vxtest::keyEvent;
+using vxtest::mouseEvent;
+
 namespace {
-
-irr::SEvent keyEvent(irr::EKEY_CODE key, bool down, bool shift = false, bool control = false) {
-    irr::SEvent e{};
-    e.EventType = irr::EET_KEY_INPUT_EVENT;
-    e.KeyInput.Key = key;
-    e.KeyInput.PressedDown = down;
-    e.KeyInput.Shift = shift;
-    e.KeyInput.Control = control;
-    e.KeyInput.Char = L'a';
-    return e;
-}
-
-irr::SEvent mouseEvent(irr::EMOUSE_INPUT_EVENT kind, int x, int y, float wheel = 0.f) {
-    irr::SEvent e{};
-    e.EventType = irr::EET_MOUSE_INPUT_EVENT;
-    e.MouseInput.Event = kind;
-    e.MouseInput.X = x;
-    e.MouseInput.Y = y;
-    e.MouseInput.Wheel = wheel;
-    return e;
-}
-
-void drain() {
-    while (KeyEventAvailable()) ReadKeyEvent();
-    while (MouseEventAvailable()) ReadMouseEvent();
-}
 
 // Records every event that reaches the camera it is attached to.
 class RecordingAnimator : public irr::scene::ISceneNodeAnimator {
@@ -53,7 +32,7 @@ public:
 }  // namespace
 
 TEST(Queues, EmptyReadsGiveTheSameZeroRecord) {
-    drain();
+    drainQueues();
     EXPECT_EQ(KeyEventAvailable(), 0);
     const KeyEventRecord* a = ReadKeyEvent();
     const KeyEventRecord* b = ReadKeyEvent();
@@ -72,7 +51,7 @@ TEST(Queues, EmptyReadsGiveTheSameZeroRecord) {
 }
 
 TEST(Queues, KeyRecordsCarryCodePressAndModifiers) {
-    drain();
+    drainQueues();
     irr::IEventReceiver& r = vx::receiver();
     EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_KEY_A, true, true, true)));
     EXPECT_TRUE(r.OnEvent(keyEvent(irr::KEY_KEY_A, false)));
@@ -103,7 +82,7 @@ TEST(Queues, KeyRecordsCarryCodePressAndModifiers) {
 }
 
 TEST(Queues, FullRingKeepsThe255Newest) {
-    drain();
+    drainQueues();
     irr::IEventReceiver& r = vx::receiver();
     for (int i = 1; i <= 300; ++i) r.OnEvent(keyEvent(static_cast<irr::EKEY_CODE>(i), true));
     for (int i = 1; i <= 256; ++i) r.OnEvent(mouseEvent(irr::EMIE_MOUSE_MOVED, i, -i));
@@ -123,7 +102,7 @@ TEST(Queues, FullRingKeepsThe255Newest) {
 
 TEST(Receiver, HandsKeyAndMouseEventsToTheActiveCamera) {
     vxtest::startEngine();
-    drain();
+    drainQueues();
     irr::scene::ISceneManager* smgr = vx::context.SceneManager;
     irr::IEventReceiver& r = vx::receiver();
     smgr->setActiveCamera(nullptr);
@@ -143,12 +122,12 @@ TEST(Receiver, HandsKeyAndMouseEventsToTheActiveCamera) {
     EXPECT_EQ(recorder->seen.front(), irr::EET_KEY_INPUT_EVENT);
     recorder->drop();
     camera->remove();
-    drain();
+    drainQueues();
 }
 
 TEST(Receiver, RealXEventsArriveThroughEngineRunning) {
     vxtest::startEngine();
-    drain();
+    drainQueues();
     auto* d = static_cast<Display*>(vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Display);
     Window w = vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window;
     int ev, er, maj, min;
@@ -158,7 +137,7 @@ TEST(Receiver, RealXEventsArriveThroughEngineRunning) {
     XWarpPointer(d, None, w, 0, 0, 0, 0, 100, 100);
     XSync(d, False);
     for (int i = 0; i < 5; ++i) EngineRunning();
-    drain();
+    drainQueues();
 
     const KeyCode up = XKeysymToKeycode(d, XK_Up);
     XTestFakeKeyEvent(d, up, True, CurrentTime);
@@ -177,7 +156,7 @@ TEST(Receiver, RealXEventsArriveThroughEngineRunning) {
     EXPECT_EQ(m->EventKind, irr::EMIE_MOUSE_MOVED);
     EXPECT_EQ(m->CursorX, 200);
     EXPECT_EQ(m->CursorY, 150);
-    drain();
+    drainQueues();
 }
 
 TEST(Cursor, SetMousePositionMovesAndReportsWhereItWas) {
