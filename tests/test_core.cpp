@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 
@@ -39,7 +41,7 @@ void requestClose() {
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, xWindow(), False, NoEventMask, &ev);
-    XFlush(d);
+    XSync(d, False);
 }
 
 }  // namespace
@@ -132,8 +134,12 @@ TEST(GetFps, PassesDriverFigureOn) {
 TEST(Lifecycle, ClosedWindowEndsRunningAndEngineRestarts) {
     vxtest::startEngine();
     requestClose();
+    // The request goes through the X server: wait for it, a few seconds at most.
     int running = 1;
-    for (int i = 0; i < 50 && running; ++i) running = EngineRunning();
+    for (int i = 0; i < 500 && running; ++i) {
+        running = EngineRunning();
+        if (running) usleep(10000);
+    }
     EXPECT_EQ(running, 0);
     StopEngine();
     EXPECT_EQ(EngineRunning(), 0);  // stopped: the guard answers
