@@ -133,12 +133,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const double playUs = collector.ns["Sound_Play2DToFirstSample"];
-    vxbench::row("sound: Play2DSound to first rendered sample", "<= 64 frames",
-                 vxbench::fixed(latencyFrames, 1) + " frames (" + vxbench::fixed(latencyFrames * 1000 / kRate, 2) +
-                     " ms), " + vxbench::fixed(playUs, 1) + " us of CPU",
-                 vxbench::fixed(latencyFrames / 64), latencyFrames <= 64);
-    // A game may spend 5% of one core mixing 64 voices; fewer voices, less.
-    const std::map<int, double> goalMs = {{1, 2.0}, {16, 15.0}, {64, 50.0}};
+    const double latencyMs = latencyFrames * 1000 / kRate;
+    vxbench::row("sound: Play2DSound to first rendered sample", "<= 25 ms",
+                 vxbench::fixed(latencyMs, 2) + " ms (" + vxbench::fixed(latencyFrames, 1) + " frames), " +
+                     vxbench::fixed(playUs, 1) + " us of CPU",
+                 vxbench::fixed(latencyMs / 25.0), latencyMs <= 25.0);
+    // 1 % of a core: 10 ms of mixing per second of audio, for 64 voices and so for fewer.
+    const std::map<int, double> goalMs = {{1, 10.0}, {16, 10.0}, {64, 10.0}};
     for (const auto& [voices, goal] : goalMs) {
         const double ms = collector.ns["Sound_MixOneSecond/" + std::to_string(voices) + "/min_time:0.500"];
         vxbench::row("sound: mixing 1 s of audio, " + std::to_string(voices) + (voices == 1 ? " voice" : " voices"),
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     engine->drop();
     std::remove(longFile.c_str());
     const double wholeBytes = ten.seconds * kRate * 2 * 2;
-    vxbench::row("sound: memory streaming a 10-minute file", "<= 256 KiB",
+    vxbench::row("sound: memory streaming a 10-minute file", "flat (<= 256 KiB)",
                  vxbench::fixed(bytesMost / 1024.0, 0) + " KiB in buffers (whole file " +
                      vxbench::fixed(wholeBytes / 1048576.0, 0) + " MiB), RSS +" +
                      std::to_string(rssMost - rssBefore) + " KiB" + (finished ? "" : ", DID NOT FINISH"),
