@@ -232,7 +232,7 @@ VX_API float GetObjectFrame(NodeHandle node);
 
 /* A fixed camera at pos looking at target; it becomes the active camera. */
 VX_API NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ);
-/* A first-person camera steered by mouse and keys; keyMap 0 for the default keys. */
+/* A first-person camera steered by mouse and keys; keyMap 0 for the default keys (entries with an unknown action are skipped). */
 VX_API NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed);
 /* Sets the vertical field of view in radians. */
 VX_API void SetCameraFOV(NodeHandle camera, float fov);
@@ -247,13 +247,13 @@ VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle 
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
 /* Selector of the node's bounding box. */
 VX_API SelectorHandle CreateBoxCollision(NodeHandle node);
-/* Selector of a terrain node at a level of detail. */
+/* Selector of a terrain node at a level of detail (0 finest); 0 for a level the terrain does not have. */
 VX_API SelectorHandle CreateTerrainCollision(NodeHandle terrain, int lod);
-/* The nearest node whose bounding box the segment meets, or 0. */
+/* The nearest node whose bounding box the segment meets, or 0; cameras and lights are not candidates. */
 VX_API NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ);
 /* The same, with the segment given as two Vec3. */
 VX_API NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end);
-/* The nearest node the camera looks at, or 0. */
+/* The nearest node the camera looks at, or 0 (cameras and lights are not candidates). */
 VX_API NodeHandle RayCastFromCamera(NodeHandle camera);
 /* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). */
 VX_API int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle selector, Vec3* outPoint, NodeHandle* outNode);
