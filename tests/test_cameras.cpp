@@ -4,9 +4,7 @@
 #include "events.h"
 #include "scene_fixtures.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "xwindow.h"
 
 namespace {
 
@@ -179,13 +177,10 @@ TEST_F(Cameras, FirstPersonCameraWalksWithTheDefaultKeys) {
 // Real input: the X server delivers key presses and pointer motion to the
 // window, EngineRunning hands them to the receiver, and it to the camera.
 TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
-    auto* d = static_cast<Display*>(vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Display);
-    Window w = vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window;
-    int ev, er, maj, min;
-    ASSERT_TRUE(XTestQueryExtension(d, &ev, &er, &maj, &min));
-    XRaiseWindow(d, w);
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
-    XSync(d, False);
+    vxtest::EngineWindow x;
+    ASSERT_TRUE(vxtest::focusEngineWindow(x));
+    Display* d = x.display;
+    const Window w = x.window;
 
     NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, 0, 0.f);
     HeldClock clock;

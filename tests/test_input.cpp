@@ -2,9 +2,7 @@
 #include "events.h"
 #include "harness.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "xwindow.h"
 
 #include <vector>
 
@@ -128,12 +126,10 @@ TEST(Receiver, HandsKeyAndMouseEventsToTheActiveCamera) {
 TEST(Receiver, RealXEventsArriveThroughEngineRunning) {
     vxtest::startEngine();
     drainQueues();
-    auto* d = static_cast<Display*>(vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Display);
-    Window w = vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window;
-    int ev, er, maj, min;
-    ASSERT_TRUE(XTestQueryExtension(d, &ev, &er, &maj, &min));
-    XRaiseWindow(d, w);
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    vxtest::EngineWindow x;
+    ASSERT_TRUE(vxtest::focusEngineWindow(x));
+    Display* d = x.display;
+    const Window w = x.window;
     XWarpPointer(d, None, w, 0, 0, 0, 0, 100, 100);
     XSync(d, False);
     for (int i = 0; i < 5; ++i) EngineRunning();
