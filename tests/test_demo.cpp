@@ -217,3 +217,27 @@ TEST(Demo, WithoutMediaStillOpensClearsAndExits) {
     EXPECT_EQ(demo.waitExit(), 0);
     rmdir(dir);
 }
+
+TEST(Demo, WithoutDisplaySaysSoAndExitsWithOne) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 2);
+        close(out[0]);
+        unsetenv("DISPLAY");
+        execl(VX_DEMO_PATH, "bspmapdemo", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(err.find("bspmapdemo: could not open its 800x600 OpenGL window: there is no display"), std::string::npos)
+        << err;
+}
