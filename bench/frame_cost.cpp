@@ -14,8 +14,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFrames = 300;
-constexpr int kRounds = 9;
+constexpr int kFrames = 200;
+constexpr int kRounds = 21;
 const char* const kArchive = VX_MEDIA_DIR "/map-20kdm2.pk3";
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -89,9 +89,15 @@ Result plainRound() {
     return {seconds(t0, t1), kFrames / seconds(f0, f1)};
 }
 
-double median(std::vector<double> v) {
+double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
+}
+double median(const std::vector<double>& v) { return quantile(v, 0.5); }
+// The middle half of the per-round ratios: how far one round's figure can be trusted.
+std::string spread(const std::vector<double>& ratios) {
+    return ", middle half of rounds " + vxbench::fixed(quantile(ratios, 0.25), 3) + "-" +
+           vxbench::fixed(quantile(ratios, 0.75), 3);
 }
 
 }  // namespace
@@ -118,12 +124,13 @@ int main() {
     }
     const double fpsRatio = median(fpsRatios);
     vxbench::row("frame: demo scene, library fps / plain fps (median of paired rounds)", ">= 0.99",
-                 vxbench::fixed(median(libFps), 1) + " vs " + vxbench::fixed(median(plainFps), 1) + " fps",
+                 vxbench::fixed(median(libFps), 1) + " vs " + vxbench::fixed(median(plainFps), 1) + " fps" +
+                     spread(fpsRatios),
                  vxbench::fixed(fpsRatio, 3), fpsRatio >= 0.99);
     const double loadRatio = median(loadRatios);
     vxbench::row("load: OpenZipFile + LoadMesh + CreateOctreeObject, library / plain", "<= 1.02",
                  vxbench::fixed(median(libLoad) * 1000, 1) + " vs " + vxbench::fixed(median(plainLoad) * 1000, 1) +
-                     " ms",
+                     " ms" + spread(loadRatios),
                  vxbench::fixed(loadRatio, 3), loadRatio <= 1.02);
     return 0;
 }
