@@ -8,14 +8,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFrames = 200;
-constexpr int kRounds = 21;
+// VX_BENCH_FRAMES and VX_BENCH_ROUNDS shorten a run, e.g. for a profile under callgrind.
+int setting(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+const int kFrames = setting("VX_BENCH_FRAMES", 200);
+const int kRounds = setting("VX_BENCH_ROUNDS", 21);
 const char* const kArchive = VX_MEDIA_DIR "/map-20kdm2.pk3";
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
