@@ -9,12 +9,63 @@ namespace {
 
 irr::scene::ISceneCollisionManager* collisions() { return context.SceneManager->getSceneCollisionManager(); }
 
+// A selector reads its node's placement at every query but does not hold the
+// node, so deleting the node would leave it reading freed memory. The
+// selectors handed out hold their node for as long as they live: a node
+// deleted from the scene then stays where it last stood for its selector.
+class NodeHoldingSelector : public irr::scene::ITriangleSelector {
+public:
+    NodeHoldingSelector(irr::scene::ITriangleSelector* inner, irr::scene::ISceneNode* held)
+        : inner_(inner), held_(held) {
+        held_->grab();
+    }
+    ~NodeHoldingSelector() override {
+        inner_->drop();
+        held_->drop();
+    }
+    irr::s32 getTriangleCount() const override { return inner_->getTriangleCount(); }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::matrix4* transform) const override {
+        inner_->getTriangles(triangles, arraySize, outTriangleCount, transform);
+    }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::aabbox3df& box, const irr::core::matrix4* transform) const override {
+        inner_->getTriangles(triangles, arraySize, outTriangleCount, box, transform);
+    }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::line3df& line, const irr::core::matrix4* transform) const override {
+        inner_->getTriangles(triangles, arraySize, outTriangleCount, line, transform);
+    }
+    irr::scene::ISceneNode* getSceneNodeForTriangle(irr::u32 index) const override {
+        return inner_->getSceneNodeForTriangle(index);
+    }
+    irr::u32 getSelectorCount() const override { return inner_->getSelectorCount(); }
+    irr::scene::ITriangleSelector* getSelector(irr::u32 index) override {
+        irr::scene::ITriangleSelector* s = inner_->getSelector(index);
+        return s == inner_ ? this : s;
+    }
+    const irr::scene::ITriangleSelector* getSelector(irr::u32 index) const override {
+        const irr::scene::ITriangleSelector* s = inner_->getSelector(index);
+        return s == inner_ ? this : s;
+    }
+
+private:
+    irr::scene::ITriangleSelector* inner_;
+    irr::scene::ISceneNode* held_;
+};
+
+SelectorHandle selectorHolding(irr::scene::ITriangleSelector* made, irr::scene::ISceneNode* held) {
+    if (!made || !held) return handle(made);
+    return handle(new NodeHoldingSelector(made, held));
+}
+
 // Octree selectors take the mesh's first frame at full detail.
 SelectorHandle octreeSelector(MeshHandle meshHandle, NodeHandle nodeHandle) {
     if (!ready(meshHandle)) return nullptr;
     irr::scene::IMesh* frame = mesh(meshHandle)->getMesh(0, 255, -1, -1);
     if (!frame) return nullptr;
-    return handle(context.SceneManager->createOctreeTriangleSelector(frame, node(nodeHandle), 128));
+    return selectorHolding(context.SceneManager->createOctreeTriangleSelector(frame, node(nodeHandle), 128),
+                           node(nodeHandle));
 }
 
 // Cameras and lights are no things a ray can meet, yet each has a box: a
@@ -96,7 +147,8 @@ SelectorHandle CreateOctreeCollisionStatic(MeshHandle meshHandle, NodeHandle nod
 
 SelectorHandle CreateBoxCollision(NodeHandle nodeHandle) {
     if (!ready(nodeHandle)) return nullptr;
-    return handle(context.SceneManager->createTriangleSelectorFromBoundingBox(node(nodeHandle)));
+    return selectorHolding(context.SceneManager->createTriangleSelectorFromBoundingBox(node(nodeHandle)),
+                           node(nodeHandle));
 }
 
 SelectorHandle CreateTerrainCollision(NodeHandle terrainHandle, int lod) {
@@ -109,7 +161,7 @@ SelectorHandle CreateTerrainCollision(NodeHandle terrainHandle, int lod) {
     // count of four billion. Only a level the terrain has gives a selector.
     irr::core::array<irr::u32> indices;
     if (lod < 0 || ground->getIndicesForPatch(indices, 0, 0, lod) < 0) return nullptr;
-    return handle(context.SceneManager->createTerrainTriangleSelector(ground, lod));
+    return selectorHolding(context.SceneManager->createTerrainTriangleSelector(ground, lod), ground);
 }
 
 NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ) {

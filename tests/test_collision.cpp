@@ -254,6 +254,31 @@ TEST(Selectors, WrongOrMissingHandlesGiveNone) {
     ObjectDelete(cube);
 }
 
+// A selector outlives the scene node it was made for: deleting the node (or
+// the whole scene) leaves the selector answering where the node last stood.
+TEST(Selectors, KeepWorkingAfterTheirNodeIsDeleted) {
+    vxtest::startEngine();
+    NodeHandle cube = CreateCube(20.f);
+    SetObjectPosition(cube, 0, 0, 300);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // absolute position
+    SelectorHandle box = CreateBoxCollision(cube);
+    ObjectDelete(cube);
+    DeleteAllObjects();
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+
+    const Vec3 from{0, 0, 0}, to{0, 0, 600};
+    Vec3 point{};
+    NodeHandle hitNode = nullptr;
+    ASSERT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 1);
+    EXPECT_FLOAT_EQ(point.Z, 290.f);
+    EXPECT_EQ(hitNode, cube);  // the node lives on for its selector, out of the scene
+    EXPECT_EQ(vx::node(hitNode)->getParent(), nullptr);
+    Vec3 moved{};
+    RaycastEllipsoidFloats(box, 0, 0, 200, 5, 5, 5, 0, 0, 200, &moved, nullptr);
+    EXPECT_LT(moved.Z, 290.f);
+    vx::selector(box)->drop();  // frees the node with the selector
+}
+
 TEST(RayCasts, RayCastObjectFindsTheNodeOnTheRay) {
     vxtest::startEngine();
     NodeHandle near = CreateCube(10.f), far = CreateCube(10.f);
