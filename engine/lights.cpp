@@ -63,12 +63,6 @@ VX_LIGHT_SETTER(SetLightShadowsOff, (NodeHandle lamp), CastShadows = false)
 
 #undef VX_LIGHT_SETTER
 
-void HideLight(NodeHandle lamp) {
-    if (!ready(lamp)) return;
-    node(lamp)->setVisible(false);
-}
-
-void ShowLight(NodeHandle lamp) {
-    if (!ready(lamp)) return;
-    node(lamp)->setVisible(true);
-}
+// A hidden light no longer shines; any node can be hidden and shown this way.
+void HideLight(NodeHandle lamp) { HideObject(lamp); }
+void ShowLight(NodeHandle lamp) { ShowObject(lamp); }

@@ -6,9 +6,6 @@ using namespace vx;
 
 namespace {
 
-using irr::scene::ISceneNode;
-
-NodeHandle nodeHandle(ISceneNode* n) { return handle(n); }
 
 const irr::core::vector3df origin(0.0f, 0.0f, 0.0f);
 const irr::core::vector3df unitScale(1.0f, 1.0f, 1.0f);
@@ -23,21 +20,21 @@ constexpr int maxSpherePolys = 65535;
 NodeHandle CreateOctreeObject(MeshHandle mesh) {
     if (!ready(mesh)) return nullptr;
     // A mesh without frames gives no node (alsoAddIfMeshPointerZero false).
-    return nodeHandle(context.SceneManager->addOctreeSceneNode(vx::mesh(mesh), nullptr, -1, 512, false));
+    return handle(context.SceneManager->addOctreeSceneNode(vx::mesh(mesh), nullptr, -1, 512, false));
 }
 
 NodeHandle CreateSkyBox(TextureHandle top, TextureHandle bottom, TextureHandle left, TextureHandle right,
                         TextureHandle front, TextureHandle back) {
     // A missing face texture leaves that face untextured.
     if (!ready()) return nullptr;
-    return nodeHandle(context.SceneManager->addSkyBoxSceneNode(texture(top), texture(bottom), texture(left),
+    return handle(context.SceneManager->addSkyBoxSceneNode(texture(top), texture(bottom), texture(left),
                                                                texture(right), texture(front), texture(back),
                                                                nullptr, -1));
 }
 
 NodeHandle CreateCube(float size) {
     if (!ready()) return nullptr;
-    return nodeHandle(context.SceneManager->addCubeSceneNode(size, nullptr, -1, origin, origin, unitScale));
+    return handle(context.SceneManager->addCubeSceneNode(size, nullptr, -1, origin, origin, unitScale));
 }
 
 NodeHandle CreateSphere(float radius, int polyCount) {
@@ -47,7 +44,7 @@ NodeHandle CreateSphere(float radius, int polyCount) {
     // count, or one whose square does not fit, would ask for an impossible
     // mesh. Those are brought into the range it computes correctly.
     const int polys = polyCount < 0 ? 0 : (polyCount > maxSpherePolys ? maxSpherePolys : polyCount);
-    return nodeHandle(
+    return handle(
         context.SceneManager->addSphereSceneNode(radius, polys, nullptr, -1, origin, origin, unitScale));
 }
 
