@@ -6,7 +6,6 @@ using namespace vx;
 
 namespace {
 
-
 const irr::core::vector3df origin(0.0f, 0.0f, 0.0f);
 const irr::core::vector3df unitScale(1.0f, 1.0f, 1.0f);
 
