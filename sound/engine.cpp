@@ -318,14 +318,19 @@ public:
         return true;
     }
 
+    // True when the sound has already finished, or its engine is gone (which
+    // finishes it now).
+    bool over() {
+        if (finished_) return true;
+        if (core_->alive) return false;
+        finish();
+        return true;
+    }
+
     // Periodic work, under the lock: refills a stream, restarts one that ran
     // dry, notices the end. True once the sound is finished.
     bool service() {
-        if (finished_) return true;
-        if (!core_->alive) {
-            finish();
-            return true;
-        }
+        if (over()) return true;
         ALint state = AL_STOPPED;
         if (stream_) {
             refill();
@@ -347,11 +352,7 @@ public:
     // Notices the end without refilling: what every call on the sound does
     // first. True once the sound is finished.
     bool poll() {
-        if (finished_) return true;
-        if (!core_->alive) {
-            finish();
-            return true;
-        }
+        if (over()) return true;
         ALint state = AL_STOPPED;
         alGetSourcei(al_, AL_SOURCE_STATE, &state);
         if (state != AL_STOPPED) return false;
