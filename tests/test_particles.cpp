@@ -56,6 +56,31 @@ EmitterHandle boxEmitter(NodeHandle particles, float left, float right, int r, i
 
 class Particles : public scenetest::SceneTest {};
 
+// The settings every emitter made here carries, read back from Irrlicht:
+// direction, rates, start colours, life times, angle, 5 x 5 start sizes, and
+// the particle system as the emitter's only holder.
+struct EmitterSettings {
+    irr::core::vector3df direction;
+    irr::u32 minPerSecond, maxPerSecond;
+    SColor minColour, maxColour;
+    irr::u32 minLife, maxLife;
+    irr::s32 maxAngle;
+};
+
+void expectSettings(irr::scene::IParticleEmitter* emitter, const EmitterSettings& want) {
+    EXPECT_TRUE(emitter->getDirection().equals(want.direction));
+    EXPECT_EQ(emitter->getMinParticlesPerSecond(), want.minPerSecond);
+    EXPECT_EQ(emitter->getMaxParticlesPerSecond(), want.maxPerSecond);
+    EXPECT_EQ(emitter->getMinStartColor(), want.minColour);
+    EXPECT_EQ(emitter->getMaxStartColor(), want.maxColour);
+    EXPECT_EQ(emitter->getMinLifeTime(), want.minLife);
+    EXPECT_EQ(emitter->getMaxLifeTime(), want.maxLife);
+    EXPECT_EQ(emitter->getMaxAngleDegrees(), want.maxAngle);
+    EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(5, 5));
+    EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(5, 5));
+    EXPECT_EQ(emitter->getReferenceCount(), 1);
+}
+
 }  // namespace
 
 TEST_F(Particles, CreateParticlePassesItsArgumentsOn) {
@@ -116,18 +141,9 @@ TEST_F(Particles, BoxEmitterSettings) {
     const irr::core::aabbox3df& box = static_cast<irr::scene::IParticleBoxEmitter*>(emitter)->getBox();
     EXPECT_TRUE(box.MinEdge.equals(irr::core::vector3df(-1, -2, -3)));
     EXPECT_TRUE(box.MaxEdge.equals(irr::core::vector3df(4, 5, 6)));
-    EXPECT_TRUE(emitter->getDirection().equals(irr::core::vector3df(0, 0.1f, 0)));
-    EXPECT_EQ(emitter->getMinParticlesPerSecond(), 20u);
-    EXPECT_EQ(emitter->getMaxParticlesPerSecond(), 40u);
-    // Low 8 bits of each component, alpha 0.
-    EXPECT_EQ(emitter->getMinStartColor(), SColor(0, 44, 0, 255));
-    EXPECT_EQ(emitter->getMaxStartColor(), SColor(0, 255, 232, 7));
-    EXPECT_EQ(emitter->getMinLifeTime(), 1500u);
-    EXPECT_EQ(emitter->getMaxLifeTime(), 2500u);
-    EXPECT_EQ(emitter->getMaxAngleDegrees(), 45);
-    EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(5, 5));
-    EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(5, 5));
-    EXPECT_EQ(emitter->getReferenceCount(), 1);
+    // Colours: the low 8 bits of each component, alpha 0.
+    expectSettings(emitter, {irr::core::vector3df(0, 0.1f, 0), 20, 40, SColor(0, 44, 0, 255),
+                             SColor(0, 255, 232, 7), 1500, 2500, 45});
 
     SetParticleSize(particles, 2.f, 3.f);
     EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(2, 3));
@@ -152,17 +168,8 @@ TEST_F(Particles, AnimatedMeshEmitterIgnoresItsSixSpareParameters) {
         EXPECT_FALSE(emitter->isUsingNormalDirection());  // 0x100: low byte 0
         EXPECT_FLOAT_EQ(emitter->getNormalDirectionModifier(), 50.f);
         EXPECT_TRUE(emitter->getEveryMeshVertex());
-        EXPECT_TRUE(emitter->getDirection().equals(irr::core::vector3df(0, 0.02f, 0)));
-        EXPECT_EQ(emitter->getMinParticlesPerSecond(), 30u);
-        EXPECT_EQ(emitter->getMaxParticlesPerSecond(), 60u);
-        EXPECT_EQ(emitter->getMinStartColor(), SColor(0, 44, 0, 0));
-        EXPECT_EQ(emitter->getMaxStartColor(), SColor(0, 255, 255, 255));
-        EXPECT_EQ(emitter->getMinLifeTime(), 800u);
-        EXPECT_EQ(emitter->getMaxLifeTime(), 900u);
-        EXPECT_EQ(emitter->getMaxAngleDegrees(), 10);
-        EXPECT_EQ(emitter->getMinStartSize(), irr::core::dimension2df(5, 5));
-        EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(5, 5));
-        EXPECT_EQ(emitter->getReferenceCount(), 1);
+        expectSettings(emitter, {irr::core::vector3df(0, 0.02f, 0), 30, 60, SColor(0, 44, 0, 0),
+                                 SColor(0, 255, 255, 255), 800, 900, 10});
     }
 }
 
