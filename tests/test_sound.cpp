@@ -642,6 +642,24 @@ TEST_F(Exported, HandlesStayValidUntilReleasedAfterTheEngineStops) {
     ReleaseSound(nullptr);
 }
 
+// The spoken line the build puts in Media/, played as a game would: in 3D,
+// to the listener's left, heard there until its end.
+TEST_F(Exported, MediaHelloWavIsSpeechHeardFromWhereItPlays) {
+    SetListenerPosition(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
+    SoundHandle h = Play3DSound(vxtest::media("hello.wav").c_str(), -3, 0, 0, 0, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    const unsigned length = GetPlayLength(h);
+    EXPECT_GT(length, 800u);
+    EXPECT_LT(length, 4000u);
+    const double seconds = length / 1000.0;
+    Rendered r = render(seconds + 0.3);
+    EXPECT_GT(r.rms(0, 0, seconds), 0.01) << "silent";
+    EXPECT_GT(r.rms(0, 0, seconds), 4 * r.rms(1, 0, seconds)) << "not heard from the left";
+    EXPECT_LT(r.rms(0, seconds + 0.05), 1e-4) << "plays on past its length";
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    ReleaseSound(h);
+}
+
 // Through the real default device: OpenAL Soft's file backend writes the mix
 // in real time to a wave file, read back once the engine is stopped.
 TEST(SoundEndToEnd, StartSoundEngineAndPlayWriteTheToneToTheDevice) {
