@@ -2,9 +2,10 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo bench clean
+.PHONY: all deps configure build test test-asan test-tsan demo install bench clean
 
 all: build
 
@@ -37,6 +38,13 @@ test-tsan: deps
 demo: configure
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
+
+# Installs the library, header, pkg-config file, CMake package, demo, media
+# and docs under $(PREFIX), staged under $(DESTDIR) when that is given.
+install: configure
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null
