@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo install bench clean
+.PHONY: all deps configure build test test-asan test-tsan demo install package bench clean
 
 all: build
 
@@ -45,6 +45,13 @@ install: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
+
+# The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
+package: configure
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
+	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
+	else cat package.log >&2; exit 1; fi
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null

@@ -1,9 +1,9 @@
-# Installing, checked as a game's developer would use it
-# (tests/install/check.sh), on a private display of its own. A
+# Installing and packaging, checked as a game's developer would use them
+# (tests/install/check.sh), each on a private display of its own. A
 # sanitizer build installs a library that only sanitized programs can load:
 # plain builds only.
 if(NOT VX_SANITIZE AND TARGET bspmapdemo)
-  foreach(check install)
+  foreach(check install package)
     add_test(NAME ${check}
       COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
               ${CMAKE_SOURCE_DIR}/scripts/with-display bash ${CMAKE_CURRENT_SOURCE_DIR}/install/check.sh ${check}

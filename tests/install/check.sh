@@ -3,7 +3,10 @@
 #   install: installs to a temporary prefix; builds a program with pkg-config,
 #            with find_package and against the build tree, and runs each; runs
 #            the installed demo; stages an install under DESTDIR.
-# Usage: check.sh install BUILD SOURCE VERSION WMCLOSE WORK   (with a display)
+#   package: builds the Debian package and checks that it holds what an
+#            install does, under /usr, with its dependencies.
+# Usage: check.sh install|package BUILD SOURCE VERSION WMCLOSE WORK
+# (install needs a display)
 set -euo pipefail
 mode=$1 build=$2 src=$3 version=$4 wmclose=$5 work=$6
 rm -rf "$work"
@@ -113,7 +116,28 @@ check_install() {
   ok "staged under DESTDIR for /opt/vornix"
 }
 
+check_package() {
+  install_to_prefix
+  # The same files under /usr, with the package's own name, version and dependencies.
+  (cd "$build" && quiet "$work/cpack.log" cpack -G DEB -B "$work/deb")
+  deb=$(ls deb/vornix_"$version"_*.deb)
+  [ "$(dpkg-deb -f "$deb" Package)" = vornix ] || fail "the package is not named vornix"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for needed in libc6 libopenal1 libsndfile1; do
+    [[ $depends =~ (^|, )$needed( |,|$) ]] || fail "the package's Depends ($depends) lacks $needed"
+  done
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >deb.files
+  (cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort) >prefix.files
+  diff -u prefix.files deb.files >files.diff || { cat files.diff >&2; fail "the package and the install differ"; }
+  dpkg-deb -x "$deb" deb-root
+  grep -qx 'prefix=/usr' deb-root/usr/lib/pkgconfig/vornix.pc || fail "the packaged vornix.pc does not name /usr"
+  if grep -q rpath deb-root/usr/lib/pkgconfig/vornix.pc; then fail "the packaged vornix.pc adds a run path"; fi
+  ok "$(basename "$deb"): $(wc -l <deb.files) files, as installed; depends on $depends"
+}
+
 case $mode in
   install) check_install ;;
+  package) check_package ;;
   *) fail "unknown check '$mode'" ;;
 esac
