@@ -152,11 +152,11 @@ int main(int argc, char** argv) {
     ten.seconds = 600;
     const std::string longFile = temp("ten-minutes.wav");
     vxsoundtest::writeTone(longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, ten);
-    vxsound::ISoundEngine* engine = vxsound::createLoopbackEngine(vxsound::ESEO_MULTI_THREADED, kRate);
+    vxsound::Engine* engine = vxsound::createLoopbackEngine(vxsound::kThreaded, kRate);
     const long rssBefore = rssKiB();
     long rssMost = rssBefore;
     std::size_t bytesMost = 0;
-    vxsound::ISound* sound = engine->play2D(longFile.c_str(), false, false, true, vxsound::ESM_AUTO_DETECT);
+    vxsound::Sound* sound = engine->play2D(longFile.c_str(), vxsound::kHandBack);
     std::vector<float> block(2 * 4096);
     bool finished = false;
     for (long done = 0; done < 601L * kRate && sound; done += 4096) {
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
         }
         if ((finished = sound->isFinished())) break;
     }
-    if (sound) sound->drop();
-    engine->drop();
+    if (sound) sound->release();
+    engine->release();
     std::remove(longFile.c_str());
     const double wholeBytes = ten.seconds * kRate * 2 * 2;
     vxbench::row("sound: memory streaming a 10-minute file", "flat (<= 256 KiB)",

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -35,8 +34,7 @@ namespace {
 
 using detail::Decoder;
 
-constexpr ik_u32 kUnknown = 0xFFFFFFFFu;
-// Files decoding to more than this are streamed in ESM_AUTO_DETECT.
+// Files decoding to more than this are streamed in StreamMode::Auto.
 constexpr long long kStreamAboveBytes = 1 << 20;
 // A streamed sound keeps this many buffers of this many frames queued.
 constexpr int kStreamBuffers = 4;
@@ -83,7 +81,7 @@ struct Core {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool alive = false;  // device and context open
-    bool debug = false;  // ESEO_PRINT_DEBUG_INFO_TO_STDOUT
+    bool debug = false;  // kReportFailures
     bool directChannels = false;
     std::size_t buffers = 0;
     std::size_t bufferBytes = 0;
@@ -177,13 +175,13 @@ const int16_t* convert(const int16_t* in, long frames, int from, int to, std::ve
     return scratch.data();
 }
 
-ik_u32 framesToMs(long long frames, int rate) {
-    if (frames < 0 || rate <= 0) return kUnknown;
+Millis framesToMs(long long frames, int rate) {
+    if (frames < 0 || rate <= 0) return kUnknownMillis;
     long long ms = frames * 1000 / rate;
-    return ms >= kUnknown ? kUnknown - 1 : static_cast<ik_u32>(ms);
+    return ms >= kUnknownMillis ? kUnknownMillis - 1 : static_cast<Millis>(ms);
 }
 
-// ---- Sound sources: what the engine knows and keeps of one file --------------
+// ---- PlayingSound sources: what the engine knows and keeps of one file --------------
 
 struct SoundSource {
     SoundSource(std::shared_ptr<Core> c, std::string n) : core(std::move(c)), name(std::move(n)) {}
@@ -257,22 +255,22 @@ struct SoundSource {
 
 // ---- Sounds -------------------------------------------------------------------
 
-class Sound : public ISound {
+class PlayingSound : public Sound {
 public:
-    Sound(std::shared_ptr<Core> core, std::shared_ptr<SoundSource> source, bool is3D, bool looped)
+    PlayingSound(std::shared_ptr<Core> core, std::shared_ptr<SoundSource> source, bool is3D, bool looped)
         : core_(std::move(core)), source_(std::move(source)), is3D_(is3D), looped_(looped) {
         rate_ = source_->rate;
         channels_ = playChannels(source_->channels, is3D_);
         lengthMs_ = framesToMs(source_->frames, rate_);
     }
-    ~Sound() override {
+    ~PlayingSound() override {
         Locked locked(*core_);
         finish();
     }
 
     // Sets up the OpenAL source and starts it (unless paused). False when
     // there is no free voice or the stream gives nothing.
-    bool start(std::unique_ptr<Decoder> stream, vec3df position, bool paused, std::string& error) {
+    bool start(std::unique_ptr<Decoder> stream, Vector3 position, bool paused, std::string& error) {
         stream_ = std::move(stream);
         if (stream_) {  // the file as this sound reads it
             rate_ = stream_->sampleRate();
@@ -291,7 +289,7 @@ public:
         }
         if (is3D_) {
             alSourcei(al_, AL_SOURCE_RELATIVE, AL_FALSE);
-            alSource3f(al_, AL_POSITION, position.X, position.Y, -position.Z);
+            alSource3f(al_, AL_POSITION, position.x, position.y, -position.z);
             alSourcef(al_, AL_REFERENCE_DISTANCE, minDistance_);
             alSourcef(al_, AL_MAX_DISTANCE, kMaxDistance);
             alSourcef(al_, AL_ROLLOFF_FACTOR, 1.0f);
@@ -394,39 +392,39 @@ public:
         alGetSourcei(al_, AL_BUFFERS_PROCESSED, &processed);
         return queue_.size() - std::min<std::size_t>(queue_.size(), static_cast<std::size_t>(processed));
     }
-    bool pausePlaying() {  // for setAllSoundsPaused(true)
+    bool pausePlaying() {  // for setAllPaused(true)
         if (finished_ || paused_) return false;
-        setPaused(true);
+        applyPaused(true);
         pausedByAll_ = true;
         return true;
     }
     void resumeIfPausedByAll() {
         if (!pausedByAll_) return;
         pausedByAll_ = false;
-        setPaused(false);
+        applyPaused(false);
     }
 
-    // ---- ISound ----
+    // ---- Sound ----
     void stop() override {
         Locked locked(*core_);
         finish();
     }
-    void setIsPaused(bool paused) override {
+    void setPaused(bool paused) override {
         Locked locked(*core_);
         pausedByAll_ = false;
-        setPaused(paused);
+        applyPaused(paused);
     }
     bool isFinished() override {
         Locked locked(*core_);
         return poll();
     }
-    ik_u32 getPlayLength() override {
+    Millis length() override {
         Locked locked(*core_);
         return lengthMs_;
     }
-    ik_u32 getPlayPosition() override {
+    Millis offset() override {
         Locked locked(*core_);
-        if (poll()) return kUnknown;
+        if (poll()) return kUnknownMillis;
         ALint offset = 0;
         alGetSourcei(al_, AL_SAMPLE_OFFSET, &offset);
         if (!stream_) return framesToMs(offset, rate_);
@@ -443,7 +441,7 @@ public:
         }
         return framesToMs(position, rate_);
     }
-    bool setPlayPosition(ik_u32 ms) override {
+    bool seek(Millis ms) override {
         Locked locked(*core_);
         if (poll()) return false;
         long long frame = static_cast<long long>(ms) * rate_ / 1000;
@@ -466,29 +464,29 @@ public:
         if (!paused_) alSourcePlay(al_);
         return true;
     }
-    bool setPlaybackSpeed(ik_f32 speed) override {
+    bool setSpeed(float speed) override {
         Locked locked(*core_);
         if (poll()) return false;
         alGetError();
         alSourcef(al_, AL_PITCH, speed);
         return alGetError() == AL_NO_ERROR;
     }
-    void setVolume(ik_f32 volume) override {
+    void setVolume(float volume) override {
         Locked locked(*core_);
         if (poll()) return;
         alSourcef(al_, AL_GAIN, volume);
     }
-    void setMinDistance(ik_f32 min) override {
+    void setMinDistance(float distance) override {
         Locked locked(*core_);
         if (poll()) return;
-        minDistance_ = min;
-        if (is3D_) alSourcef(al_, AL_REFERENCE_DISTANCE, min);
+        minDistance_ = distance;
+        if (is3D_) alSourcef(al_, AL_REFERENCE_DISTANCE, distance);
     }
-    void setPosition(vec3df position) override {
+    void setPosition(Vector3 position) override {
         Locked locked(*core_);
         position_ = position;
         if (poll() || !is3D_) return;
-        alSource3f(al_, AL_POSITION, position.X, position.Y, -position.Z);
+        alSource3f(al_, AL_POSITION, position.x, position.y, -position.z);
     }
 
 private:
@@ -498,7 +496,7 @@ private:
         long frames;
     };
 
-    void setPaused(bool paused) {
+    void applyPaused(bool paused) {
         if (poll() || paused == paused_) return;
         paused_ = paused;
         if (paused)
@@ -558,7 +556,7 @@ private:
     bool looped_;
     int rate_ = 0;
     int channels_ = 1;
-    ik_u32 lengthMs_ = kUnknown;
+    Millis lengthMs_ = kUnknownMillis;
     ALuint al_ = 0;
     bool paused_ = false;
     bool pausedByAll_ = false;
@@ -569,17 +567,17 @@ private:
     std::vector<ALuint> spare_;
     std::vector<int16_t> pcm_, mix_;
     float minDistance_ = 1.0f;
-    vec3df position_;
+    Vector3 position_;
 };
 
 // ---- The engine -----------------------------------------------------------------
 
-class Engine : public ISoundEngine {
+class OpenALEngine : public Engine {
 public:
-    Engine(int options, bool loopback) : core_(std::make_shared<Core>()), options_(options), loopback_(loopback) {
-        core_->debug = (options & ESEO_PRINT_DEBUG_INFO_TO_STDOUT) != 0;
+    OpenALEngine(unsigned options, bool loopback) : core_(std::make_shared<Core>()), options_(options), loopback_(loopback) {
+        core_->debug = (options & kReportFailures) != 0;
     }
-    ~Engine() override {
+    ~OpenALEngine() override {
         {
             std::lock_guard<std::recursive_mutex> guard(core_->lock);
             quitting_ = true;
@@ -587,9 +585,9 @@ public:
         wake_.notify_all();
         if (worker_.joinable()) worker_.join();
         Locked locked(*core_);
-        for (Sound* s : active_) {
+        for (PlayingSound* s : active_) {
             s->finish();
-            s->drop();
+            s->release();
         }
         active_.clear();
         sources_.clear();
@@ -615,10 +613,10 @@ public:
         core_->alive = true;
         {
             Locked locked(*core_);
-            alDistanceModel((options_ & ESEO_LINEAR_ROLLOFF) ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+            alDistanceModel((options_ & kLinearRolloff) ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
             core_->directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
         }
-        if (options_ & ESEO_MULTI_THREADED) {
+        if (options_ & kThreaded) {
             try {
                 worker_ = std::thread([this] { streamThread(); });
             } catch (const std::system_error&) {
@@ -644,84 +642,79 @@ public:
         s.activeSounds = active_.size();
         s.buffers = core_->buffers;
         s.bufferBytes = core_->bufferBytes;
-        for (Sound* sound : active_) s.streamQueued += sound->streamQueued();
+        for (PlayingSound* sound : active_) s.streamQueued += sound->streamQueued();
         return s;
     }
 
-    // ---- ISoundEngine ----
+    // ---- Engine ----
     void update() override {
         Locked locked(*core_);
         serviceAll();
     }
-    void setSoundVolume(ik_f32 volume) override {
+    void setMasterVolume(float volume) override {
         Locked locked(*core_);
         if (core_->alive) alListenerf(AL_GAIN, volume);
     }
-    void setAllSoundsPaused(bool paused) override {
+    void setAllPaused(bool paused) override {
         Locked locked(*core_);
-        for (Sound* s : active_) {
+        for (PlayingSound* s : active_) {
             if (paused)
                 s->pausePlaying();
             else
                 s->resumeIfPausedByAll();
         }
     }
-    void stopAllSounds() override {
+    void stopAll() override {
         Locked locked(*core_);
-        for (Sound* s : active_) s->finish();
+        for (PlayingSound* s : active_) s->finish();
         serviceAll();
     }
-    void setListenerPosition(const vec3df& pos, const vec3df& lookdir, const vec3df& velPerSecond,
-                             const vec3df& upVector) override {
+    void setListener(Vector3 pos, Vector3 lookdir, Vector3 velPerSecond, Vector3 upVector) override {
         Locked locked(*core_);
         if (!core_->alive) return;
         // Our world is left-handed, OpenAL's right-handed: z changes sign.
-        alListener3f(AL_POSITION, pos.X, pos.Y, -pos.Z);
-        alListener3f(AL_VELOCITY, velPerSecond.X, velPerSecond.Y, -velPerSecond.Z);
-        const ALfloat orientation[6] = {lookdir.X, lookdir.Y, -lookdir.Z, upVector.X, upVector.Y, -upVector.Z};
+        alListener3f(AL_POSITION, pos.x, pos.y, -pos.z);
+        alListener3f(AL_VELOCITY, velPerSecond.x, velPerSecond.y, -velPerSecond.z);
+        const ALfloat orientation[6] = {lookdir.x, lookdir.y, -lookdir.z, upVector.x, upVector.y, -upVector.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
-    ISound* play2D(const char* file, bool playLooped, bool startPaused, bool track, E_STREAM_MODE mode,
-                   bool effects) override {
-        return play(file, false, vec3df(), playLooped, startPaused, track, mode, effects);
+    Sound* play2D(const char* file, unsigned flags, StreamMode mode) override {
+        return play(file, false, Vector3{}, flags, mode);
     }
-    ISound* play3D(const char* file, vec3df pos, bool playLooped, bool startPaused, bool track, E_STREAM_MODE mode,
-                   bool effects) override {
-        return play(file, true, pos, playLooped, startPaused, track, mode, effects);
+    Sound* play3D(const char* file, Vector3 pos, unsigned flags, StreamMode mode) override {
+        return play(file, true, pos, flags, mode);
     }
-    void removeSoundSource(const char* name) override {
+    void removeSource(const char* name) override {
         if (!name) return;
         Locked locked(*core_);
         auto it = sources_.find(name);
         if (it == sources_.end()) return;
-        for (Sound* s : active_)
+        for (PlayingSound* s : active_)
             if (s->source() == it->second.get()) s->finish();
         sources_.erase(it);
         serviceAll();
     }
-    void removeAllSoundSources() override {
+    void removeAllSources() override {
         Locked locked(*core_);
-        for (Sound* s : active_) s->finish();
+        for (PlayingSound* s : active_) s->finish();
         sources_.clear();
         serviceAll();
     }
 
 private:
-    ISound* play(const char* file, bool is3D, vec3df pos, bool looped, bool startPaused, bool track,
-                 E_STREAM_MODE mode, bool effects) {
+    Sound* play(const char* file, bool is3D, Vector3 pos, unsigned flags, StreamMode mode) {
         if (!file) return nullptr;
         Locked locked(*core_);
         if (!core_->alive) return nullptr;
         try {
-            return playLocked(file, is3D, pos, looped, startPaused, track, mode, effects);
+            return playLocked(file, is3D, pos, flags, mode);
         } catch (const std::bad_alloc&) {
             core_->report(file, "not enough memory to decode it");
             return nullptr;
         }
     }
 
-    ISound* playLocked(const char* file, bool is3D, vec3df pos, bool looped, bool startPaused, bool track,
-                       E_STREAM_MODE mode, bool effects) {
+    Sound* playLocked(const char* file, bool is3D, Vector3 pos, unsigned flags, StreamMode mode) {
         serviceAll();  // frees finished sounds even when update() is never called
         std::string error;
         std::shared_ptr<SoundSource> source = sourceFor(file, error);
@@ -729,7 +722,7 @@ private:
             core_->report(file, error);
             return nullptr;
         }
-        bool stream = mode == ESM_STREAMING || (mode != ESM_NO_STREAMING && source->large);
+        const bool stream = mode == StreamMode::Streamed || (mode != StreamMode::Whole && source->large);
         std::unique_ptr<Decoder> decoder;
         if (stream) {
             decoder = detail::openDecoder(file, error);
@@ -741,15 +734,15 @@ private:
             core_->report(file, error);
             return nullptr;
         }
-        auto* sound = new Sound(core_, source, is3D, looped);
-        if (!sound->start(std::move(decoder), pos, startPaused, error)) {
+        auto* sound = new PlayingSound(core_, source, is3D, (flags & kLooped) != 0);
+        if (!sound->start(std::move(decoder), pos, (flags & kStartPaused) != 0, error)) {
             core_->report(file, error);
-            sound->drop();
+            sound->release();
             return nullptr;
         }
         active_.push_back(sound);  // the engine's reference, given back when it finishes
-        if (!(track || startPaused || effects)) return nullptr;
-        sound->grab();
+        if (!(flags & (kHandBack | kStartPaused))) return nullptr;
+        sound->retain();
         return sound;
     }
 
@@ -770,14 +763,14 @@ private:
 
     // Under the lock: refill streams and give back finished sounds.
     void serviceAll() {
-        std::vector<Sound*> done;
-        auto keep = std::remove_if(active_.begin(), active_.end(), [&](Sound* s) {
+        std::vector<PlayingSound*> done;
+        auto keep = std::remove_if(active_.begin(), active_.end(), [&](PlayingSound* s) {
             if (!s->service()) return false;
             done.push_back(s);
             return true;
         });
         active_.erase(keep, active_.end());
-        for (Sound* s : done) s->drop();
+        for (PlayingSound* s : done) s->release();
     }
 
     void streamThread() {
@@ -791,10 +784,10 @@ private:
     }
 
     std::shared_ptr<Core> core_;
-    int options_;
+    unsigned options_;
     bool loopback_;
     std::map<std::string, std::shared_ptr<SoundSource>> sources_;
-    std::vector<Sound*> active_;
+    std::vector<PlayingSound*> active_;
     std::thread worker_;
     std::condition_variable_any wake_;
     bool quitting_ = false;
@@ -802,31 +795,24 @@ private:
 
 }  // namespace
 
-ISoundEngine* createIrrKlangDevice(E_SOUND_OUTPUT_DRIVER driver, int options, const char* deviceID,
-                                   const char* sdkVersion) {
-    const bool debug = (options & ESEO_PRINT_DEBUG_INFO_TO_STDOUT) != 0;
-    if (sdkVersion && std::strcmp(sdkVersion, VXSOUND_SDK_VERSION) != 0) {
-        if (debug) std::printf("vxsound: built for version %s, not %s\n", VXSOUND_SDK_VERSION, sdkVersion);
-        return nullptr;
-    }
-    if (driver != ESOD_AUTO_DETECT) return nullptr;
-    ALCdevice* device = alcOpenDevice(deviceID);
-    if (!device) {
-        if (debug) {
+Engine* createEngine(unsigned options, const char* device) {
+    ALCdevice* output = alcOpenDevice(device);
+    if (!output) {
+        if (options & kReportFailures) {
             std::printf("vxsound: no audio output device could be opened\n");
             std::fflush(stdout);
         }
         return nullptr;
     }
-    auto* engine = new Engine(options, false);
-    if (!engine->open(device, nullptr)) {
-        engine->drop();
+    auto* engine = new OpenALEngine(options, false);
+    if (!engine->open(output, nullptr)) {
+        engine->release();
         return nullptr;
     }
     return engine;
 }
 
-ISoundEngine* createLoopbackEngine(int options, int sampleRate) {
+Engine* createLoopbackEngine(unsigned options, int sampleRate) {
     const Extensions& ext = extensions();
     if (!ext.loopbackOpenDevice || !ext.renderSamples) return nullptr;
     ALCdevice* device = ext.loopbackOpenDevice(nullptr);
@@ -839,21 +825,21 @@ ISoundEngine* createLoopbackEngine(int options, int sampleRate) {
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-    auto* engine = new Engine(options, true);
+    auto* engine = new OpenALEngine(options, true);
     if (!engine->open(device, attributes)) {
-        engine->drop();
+        engine->release();
         return nullptr;
     }
     return engine;
 }
 
-bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill) {
-    auto* e = dynamic_cast<Engine*>(engine);
+bool renderLoopback(Engine* engine, float* out, int frames, bool refill) {
+    auto* e = dynamic_cast<OpenALEngine*>(engine);
     return e && out && e->render(out, frames, refill);
 }
 
-EngineStats engineStats(ISoundEngine* engine) {
-    auto* e = dynamic_cast<Engine*>(engine);
+EngineStats engineStats(Engine* engine) {
+    auto* e = dynamic_cast<OpenALEngine*>(engine);
     return e ? e->stats() : EngineStats{};
 }
 

@@ -9,15 +9,15 @@
 namespace vxsound {
 
 // An engine on an OpenAL Soft loopback device producing interleaved stereo
-// 32-bit float samples at sampleRate; 0 when loopback rendering is missing.
-ISoundEngine* createLoopbackEngine(int options, int sampleRate = 44100);
+// 32-bit float samples at sampleRate; null when loopback rendering is missing.
+Engine* createLoopbackEngine(unsigned options, int sampleRate = 44100);
 
 // Renders the next `frames` stereo frames of an engine made by
 // createLoopbackEngine into out (2 * frames floats). With refill, streams are
 // refilled first, as they would be in time for a device's mixing thread;
 // without it they have only what update() or the engine's thread queued.
 // False for other engines.
-bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill = true);
+bool renderLoopback(Engine* engine, float* out, int frames, bool refill = true);
 
 struct EngineStats {
     std::size_t sources = 0;       // sound sources (file names) kept
@@ -26,6 +26,6 @@ struct EngineStats {
     std::size_t bufferBytes = 0;   // bytes of sample data in them
     std::size_t streamQueued = 0;  // stream buffers queued and not yet played
 };
-EngineStats engineStats(ISoundEngine* engine);
+EngineStats engineStats(Engine* engine);
 
 }  // namespace vxsound

@@ -114,14 +114,14 @@ double Rendered::frequency(int channel, double from, double to) const {
     return crossings / 2.0 / (static_cast<double>(b - a) / rate);
 }
 
-Loopback::Loopback(int options, int rate)
+Loopback::Loopback(unsigned options, int rate)
     : engine_(vxsound::createLoopbackEngine(options, rate)), rate_(rate) {}
 
 Loopback::~Loopback() {
-    if (engine_) engine_->drop();
+    if (engine_) engine_->release();
 }
 
-vxsound::ISoundEngine* Loopback::release() {
+vxsound::Engine* Loopback::release() {
     auto* e = engine_;
     engine_ = nullptr;
     return e;
@@ -129,7 +129,7 @@ vxsound::ISoundEngine* Loopback::release() {
 
 Rendered Loopback::render(double seconds, bool refill) { return renderEngine(engine_, seconds, rate_, refill); }
 
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate, bool refill) {
+Rendered renderEngine(vxsound::Engine* engine, double seconds, int rate, bool refill) {
     Rendered r;
     r.rate = rate;
     const int total = static_cast<int>(seconds * rate);

@@ -42,24 +42,24 @@ struct Rendered {
 // An engine on a loopback device, given back at the end of the scope.
 class Loopback {
 public:
-    explicit Loopback(int options = 0, int rate = 44100);
+    explicit Loopback(unsigned options = 0, int rate = 44100);
     ~Loopback();
     Loopback(const Loopback&) = delete;
     Loopback& operator=(const Loopback&) = delete;
-    vxsound::ISoundEngine* operator->() const { return engine_; }
-    vxsound::ISoundEngine* get() const { return engine_; }
+    vxsound::Engine* operator->() const { return engine_; }
+    vxsound::Engine* get() const { return engine_; }
     // Renders the next stretch of the mix in small blocks, as a device would.
     Rendered render(double seconds, bool refill = true);
     vxsound::EngineStats stats() const { return vxsound::engineStats(engine_); }
     // Gives the engine away (to vx::context, for instance); no longer dropped here.
-    vxsound::ISoundEngine* release();
+    vxsound::Engine* release();
 
 private:
-    vxsound::ISoundEngine* engine_;
+    vxsound::Engine* engine_;
     int rate_;
 };
 
 // Renders through any loopback engine.
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate = 44100, bool refill = true);
+Rendered renderEngine(vxsound::Engine* engine, double seconds, int rate = 44100, bool refill = true);
 
 }  // namespace vxsoundtest
