@@ -82,12 +82,7 @@ void OpenALEngine::setMasterVolume(float volume) {
 
 void OpenALEngine::setAllPaused(bool paused) {
     Locked locked(*device_);
-    for (PlayingSound* s : active_) {
-        if (paused)
-            s->pausePlaying();
-        else
-            s->resumeIfPausedByAll();
-    }
+    for (PlayingSound* s : active_) s->setPaused(paused);
 }
 
 void OpenALEngine::stopAll() {

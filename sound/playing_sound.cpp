@@ -110,7 +110,6 @@ bool PlayingSound::poll() {
 void PlayingSound::finish() {
     if (finished_ && al_ == 0 && !source_ && !stream_) return;
     finished_ = true;
-    pausedByAll_ = false;
     if (device_->alive) {
         if (al_) {
             alSourceStop(al_);
@@ -126,28 +125,6 @@ void PlayingSound::finish() {
 
 std::size_t PlayingSound::streamQueued() const { return finished_ || !stream_ ? 0 : stream_->pending(al_); }
 
-bool PlayingSound::pausePlaying() {
-    if (finished_ || paused_) return false;
-    applyPaused(true);
-    pausedByAll_ = true;
-    return true;
-}
-
-void PlayingSound::resumeIfPausedByAll() {
-    if (!pausedByAll_) return;
-    pausedByAll_ = false;
-    applyPaused(false);
-}
-
-void PlayingSound::applyPaused(bool paused) {
-    if (poll() || paused == paused_) return;
-    paused_ = paused;
-    if (paused)
-        alSourcePause(al_);
-    else
-        alSourcePlay(al_);
-}
-
 void PlayingSound::stop() {
     Locked locked(*device_);
     finish();
@@ -155,8 +132,12 @@ void PlayingSound::stop() {
 
 void PlayingSound::setPaused(bool paused) {
     Locked locked(*device_);
-    pausedByAll_ = false;
-    applyPaused(paused);
+    if (poll() || paused == paused_) return;
+    paused_ = paused;
+    if (paused)
+        alSourcePause(al_);
+    else
+        alSourcePlay(al_);
 }
 
 bool PlayingSound::isFinished() {

@@ -31,9 +31,6 @@ public:
     const SoundSource* source() const { return source_.get(); }
     // Stream buffers queued and not yet played.
     std::size_t streamQueued() const;
-    // For Engine::setAllPaused(true): pauses the sound if it plays.
-    bool pausePlaying();
-    void resumeIfPausedByAll();
 
     // Sound
     void stop() override;
@@ -54,7 +51,6 @@ private:
     // Notices the end without refilling: what every call on the sound does
     // first. True once the sound is finished.
     bool poll();
-    void applyPaused(bool paused);
 
     std::shared_ptr<Device> device_;
     std::shared_ptr<SoundSource> source_;  // released when finished
@@ -66,7 +62,6 @@ private:
     Millis length_ = kUnknownMillis;
     ALuint al_ = 0;
     bool paused_ = false;
-    bool pausedByAll_ = false;
     bool finished_ = false;
 };
 

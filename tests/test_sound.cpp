@@ -407,7 +407,7 @@ TEST(Sound, UntrackedSoundPlaysWithoutAHandleAndIsFreedAtItsEnd) {
     EXPECT_TRUE(paused);
 }
 
-TEST(Sound, PausingAllThenResumingRestartsExactlyThosePaused) {
+TEST(Sound, ResumingAllResumesEveryPausedSound) {
     Loopback engine;
     Held playing(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
     Tone high;
@@ -416,9 +416,13 @@ TEST(Sound, PausingAllThenResumingRestartsExactlyThosePaused) {
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
     engine->setAllPaused(true);
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
+    // Both play again: the one paused with the rest and the one started paused.
     engine->setAllPaused(false);
-    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01) << "only the sound that was playing";
-    waiting->setPaused(false);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), M_SQRT2 * kStereoRms, 0.01);
+    // As does a sound paused on its own.
+    waiting->setPaused(true);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    engine->setAllPaused(false);
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), M_SQRT2 * kStereoRms, 0.01);
     engine->stopAll();
     EXPECT_TRUE(playing->isFinished());
@@ -564,7 +568,14 @@ TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
     EXPECT_LT(render(0.2).rms(0), 1e-4);
     PauseSound(paused, 0);
     EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
+    StopSound(paused);
     ReleaseSound(paused);
+    // Resuming all resumes a sound that was started paused.
+    SoundHandle waiting = Play2DSound(monoTone().c_str(), 0, 1, 0, 0, 0);
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    PauseAllSounds(256);
+    EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
+    ReleaseSound(waiting);
 }
 
 TEST_F(Exported, PerSoundFunctionsReachTheSound) {
