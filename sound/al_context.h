@@ -34,6 +34,7 @@ struct Device {
     // Counted for the engine's statistics.
     std::size_t buffers = 0;
     std::size_t bufferBytes = 0;
+    std::size_t underruns = 0;
 
     // Makes a context on an open device (closing the device when it cannot).
     bool open(ALCdevice* device, const ALCint* attributes);

@@ -15,8 +15,9 @@ Engine* createLoopbackEngine(unsigned options, int sampleRate = 44100);
 // Renders the next `frames` stereo frames of an engine made by
 // createLoopbackEngine into out (2 * frames floats). With refill, streams are
 // refilled first, as they would be in time for a device's mixing thread;
-// without it they have only what update() or the engine's thread queued.
-// False for other engines.
+// without it they have only what update() or the engine's thread queued, and
+// the engine's lock is not taken: a thread can render as a device's mixer
+// does while the engine works. False for other engines.
 bool renderLoopback(Engine* engine, float* out, int frames, bool refill = true);
 
 struct EngineStats {
@@ -25,6 +26,7 @@ struct EngineStats {
     std::size_t buffers = 0;       // OpenAL buffers alive
     std::size_t bufferBytes = 0;   // bytes of sample data in them
     std::size_t streamQueued = 0;  // stream buffers queued and not yet played
+    std::size_t underruns = 0;     // times a stream ran dry before it was refilled
 };
 EngineStats engineStats(Engine* engine);
 

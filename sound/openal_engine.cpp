@@ -51,10 +51,12 @@ bool OpenALEngine::open(ALCdevice* device, const ALCint* attributes) {
 }
 
 bool OpenALEngine::render(float* out, int frames, bool refill) {
-    if (!loopback_ || frames < 0) return false;
-    Locked locked(*device_);
-    if (!device_->alive) return false;
-    if (refill) serviceAll();
+    if (!loopback_ || frames < 0 || !device_->alive) return false;
+    if (refill) {
+        Locked locked(*device_);
+        serviceAll();
+    }
+    // Mixed without the engine's lock, as a device's own mixing thread does.
     extensions().renderSamples(device_->device, out, frames);
     return true;
 }
@@ -66,6 +68,7 @@ EngineStats OpenALEngine::stats() {
     s.activeSounds = active_.size();
     s.buffers = device_->buffers;
     s.bufferBytes = device_->bufferBytes;
+    s.underruns = device_->underruns;
     for (PlayingSound* sound : active_) s.streamQueued += sound->streamQueued();
     return s;
 }
@@ -128,33 +131,51 @@ void OpenALEngine::removeAllSources() {
 
 Sound* OpenALEngine::play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode) {
     if (!file) return nullptr;
-    Locked locked(*device_);
-    if (!device_->alive) return nullptr;
     try {
-        return playLocked(file, is3D, position, flags, mode);
+        return playFile(file, is3D, position, flags, mode);
     } catch (const std::bad_alloc&) {
         return fail(file, "not enough memory to decode it");
     }
 }
 
-Sound* OpenALEngine::playLocked(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode) {
-    serviceAll();  // frees finished sounds even when update() is never called
-    std::string error;
-    std::shared_ptr<SoundSource> source = sources_.find(file);
-    if (!source) {
-        std::unique_ptr<Decoder> format = openDecoder(file, error);
-        if (!format) return fail(file, error);
-        source = sources_.keep(std::make_shared<SoundSource>(device_, file, *format));
+// Opening a file (for an MP3 a scan of all of it) and decoding it whole are
+// done without the lock, so that the stream thread goes on refilling the
+// sounds that play meanwhile; the lock is taken to look up and keep the
+// file's source and to hand the samples to OpenAL.
+Sound* OpenALEngine::playFile(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode) {
+    std::shared_ptr<SoundSource> source;
+    bool loaded = false;
+    {
+        Locked locked(*device_);
+        if (!device_->alive) return nullptr;
+        serviceAll();  // frees finished sounds even when update() is never called
+        source = sources_.find(file);
+        loaded = source && source->loaded;
     }
-    const bool stream = mode == StreamMode::Streamed || (mode != StreamMode::Whole && source->large);
-    std::unique_ptr<Decoder> decoder;
-    if (stream) {
+    std::string error;
+    std::unique_ptr<Decoder> decoder;  // opened once, for the format, a stream or the whole file
+    if (!source) {
         decoder = openDecoder(file, error);
         if (!decoder) return fail(file, error);
-    } else if (!source->loaded) {
-        std::unique_ptr<Decoder> whole = openDecoder(file, error);
-        DecodedFile decoded;
-        if (!whole || !decodeWhole(*whole, decoded, error) || !source->load(decoded, error)) return fail(file, error);
+        source = std::make_shared<SoundSource>(device_, file, *decoder);
+    }
+    const bool stream = mode == StreamMode::Streamed || (mode != StreamMode::Whole && source->large);
+    DecodedFile decoded;
+    if (stream || !loaded) {
+        if (!decoder) decoder = openDecoder(file, error);
+        if (!decoder) return fail(file, error);
+        if (!stream) {
+            if (!decodeWhole(*decoder, decoded, error)) return fail(file, error);
+            decoder.reset();
+        }
+    }
+
+    Locked locked(*device_);
+    if (!device_->alive) return nullptr;
+    source = sources_.keep(source);  // or the one another call kept meanwhile
+    if (!stream && !source->loaded) {
+        if (decoded.frames == 0) return fail(file, "its sound source was removed while it was opened");
+        if (!source->load(decoded, error)) return fail(file, error);
     }
     auto* sound = new PlayingSound(device_, source, is3D, (flags & kLooped) != 0);
     if (!sound->start(std::move(decoder), position, (flags & kStartPaused) != 0, error)) {

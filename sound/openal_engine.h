@@ -42,7 +42,7 @@ public:
 
 private:
     Sound* play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
-    Sound* playLocked(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
+    Sound* playFile(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
     // Says why a file cannot be played, when the engine reports failures; null.
     Sound* fail(const char* file, const std::string& reason) const;
     // Under the lock: refills streams and gives back finished sounds.

@@ -86,7 +86,8 @@ bool PlayingSound::service() {
             if (stream_->empty()) {
                 finish();
             } else if (!paused_) {
-                alSourcePlay(al_);  // ran dry before the refill came
+                ++device_->underruns;  // ran dry before the refill came
+                alSourcePlay(al_);
             }
         }
     } else {
