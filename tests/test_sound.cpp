@@ -194,12 +194,18 @@ TEST(Sound, ThreeDLevelFallsInverselyWithDistanceBeyondTheMinimum) {
     EXPECT_GT(left, 4 * right);
 }
 
-TEST(Sound, ListenerWithoutUpVectorStillRendersFiniteSamples) {
+TEST(Sound, AZeroUpVectorIsTakenAsGiven) {
+    // With up (0, 0, 0) the listener has no left and right: a sound off to
+    // the left is heard centred. A default up vector put in its place would
+    // hear it from the left, as up +y does.
     Loopback engine;
     engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 0, 0});
-    Held s(engine->play3D(monoTone().c_str(), Vector3{-2, 0, 1}, kLooped | kHandBack));
-    Rendered r = engine.render(0.2);
-    for (float v : r.samples) ASSERT_TRUE(std::isfinite(v));
+    auto [left, right] = heardAt(engine, Vector3{-2, 0, 1});
+    EXPECT_GT(left, 0.1);
+    EXPECT_NEAR(left, right, left * 0.01);
+    engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+    auto [upLeft, upRight] = heardAt(engine, Vector3{-2, 0, 1});
+    EXPECT_GT(upLeft, 4 * upRight);
 }
 
 // ---- Volume, pause, stop, seek, speed ---------------------------------------------
@@ -556,7 +562,6 @@ protected:
         EXPECT_EQ(vx::context.SoundEngine, nullptr);
     }
     static Rendered render(double seconds) { return vxsoundtest::renderEngine(vx::context.SoundEngine, seconds); }
-    static bool isTruth(int v) { return v == 0 || v == 1; }
 };
 
 TEST_F(Exported, PlayWithoutTrackPausedOrEffectsPlaysAndReturnsZero) {
@@ -590,6 +595,8 @@ TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
     PauseSound(h, 0);
     EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
     StopSound(h);
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
     ReleaseSound(h);
     SoundHandle paused = Play2DSound(monoTone().c_str(), 0, 512, 0, 0, 0);
     ASSERT_NE(paused, nullptr) << "startPaused hands the sound back";
@@ -620,11 +627,13 @@ TEST_F(Exported, PerSoundFunctionsReachTheSound) {
     EXPECT_EQ(SetPlaybackSpeed(h, 2.0f), 1);
     EXPECT_EQ(SetPlaybackSpeed(h, -2.0f), 0);
     EXPECT_EQ(SetPlayPosition(h, 5000), 0);
-    EXPECT_TRUE(isTruth(SoundIsFinished(h)));
-    StopSound(h);
+    EXPECT_EQ(SoundIsFinished(h), 0) << "at 1.6 s of 2";
+    render(0.3);  // 0.6 s of the file at double speed: past its end
     EXPECT_EQ(SoundIsFinished(h), 1);
     EXPECT_EQ(GetPlayPosition(h), kUnknownMillis);
     EXPECT_EQ(SetPlayPosition(h, 0), 0);
+    StopSound(h);  // on a finished sound: still a valid call
+    EXPECT_EQ(SoundIsFinished(h), 1);
     UpdateSounds();
     ReleaseSound(h);
 }
