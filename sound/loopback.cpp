@@ -37,4 +37,8 @@ EngineStats engineStats(Engine* engine) {
     return e ? e->stats() : EngineStats{};
 }
 
+void setDecodeHook(Engine* engine, std::function<void()> hook) {
+    if (auto* e = dynamic_cast<detail::OpenALEngine*>(engine)) e->setDecodeHook(std::move(hook));
+}
+
 }  // namespace vxsound

@@ -5,6 +5,7 @@
 #include "vxsound.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace vxsound {
 
@@ -29,5 +30,10 @@ struct EngineStats {
     std::size_t underruns = 0;     // times a stream ran dry before it was refilled
 };
 EngineStats engineStats(Engine* engine);
+
+// Runs `hook` for every block that a play call of the engine decodes of a
+// file played whole, on that call's thread, as a slow decode would take its
+// time there. An empty hook removes it.
+void setDecodeHook(Engine* engine, std::function<void()> hook);
 
 }  // namespace vxsound

@@ -165,7 +165,7 @@ Sound* OpenALEngine::playFile(const char* file, bool is3D, Vector3 position, uns
         if (!decoder) decoder = openDecoder(file, error);
         if (!decoder) return fail(file, error);
         if (!stream) {
-            if (!decodeWhole(*decoder, decoded, error)) return fail(file, error);
+            if (!decodeWhole(*decoder, decoded, error, decodeHook_)) return fail(file, error);
             decoder.reset();
         }
     }

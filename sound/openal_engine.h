@@ -9,6 +9,7 @@
 #include "vxsound.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ public:
     // For the test hooks of loopback.h.
     bool render(float* out, int frames, bool refill);
     EngineStats stats();
+    void setDecodeHook(std::function<void()> hook) { decodeHook_ = std::move(hook); }
 
     // Engine
     void update() override;
@@ -57,6 +59,7 @@ private:
     std::thread worker_;
     std::condition_variable_any wake_;
     bool quitting_ = false;
+    std::function<void()> decodeHook_;  // tests only
 };
 
 }  // namespace vxsound::detail

@@ -12,7 +12,7 @@ constexpr long long kStreamAboveBytes = 1 << 20;
 
 }  // namespace
 
-bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error) {
+bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error, const std::function<void()>& eachBlock) {
     const int channels = decoder.channels();
     // OpenAL buffers hold at most 2 GiB.
     const long long most = (std::numeric_limits<ALsizei>::max() / 2) / channels;
@@ -28,6 +28,7 @@ bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error) {
         }
         pcm.resize(static_cast<std::size_t>((total + chunk) * channels));
         long got = decoder.read(pcm.data() + total * channels, chunk);
+        if (eachBlock) eachBlock();
         if (got <= 0) break;
         total += got;
     }

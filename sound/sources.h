@@ -6,6 +6,7 @@
 #include "decoder.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,9 +25,10 @@ struct DecodedFile {
     std::vector<int16_t> mono;  // empty when flat is mono already
 };
 
-// Reads a decoder to its end. False (saying why) when the file holds no
-// audio or is too long to be held whole.
-bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error);
+// Reads a decoder to its end, running eachBlock (when set) after every block
+// read. False (saying why) when the file holds no audio or is too long to be
+// held whole.
+bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error, const std::function<void()>& eachBlock);
 
 struct SoundSource {
     // The format as a decoder opened on the file reports it.

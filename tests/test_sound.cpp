@@ -371,29 +371,27 @@ TEST(Sound, TheEngineThreadRefillsStreamsWithoutUpdate) {
 }
 
 TEST(Sound, AStreamPlaysOnWhileAnotherFileIsDecodedWhole) {
-    // At 96 kHz a stream holds only about a third of a second queued: a
-    // decode that kept the engine's thread from refilling it for longer
-    // would be heard as a gap.
-    Tone t;
-    t.rate = 96000;
-    t.seconds = 2.0;
-    std::string streamed = fixture("tone-96k.wav", kWav, t);
-    std::string longMp3 = vxtest::tempPath("ten-minutes.mp3");
-    ASSERT_TRUE(vxsoundtest::writeLongMp3(longMp3, 60));
+    // A stream holds about 0.74 s queued. While a file is decoded whole, and
+    // the decoding takes 1.5 s as a long file's does, the engine's thread
+    // has to go on refilling the stream: else it is heard to run dry.
     Loopback engine(vxsound::kThreaded);
-    Held s(engine->play2D(streamed.c_str(), kLooped | kHandBack, StreamMode::Streamed));
+    Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack, StreamMode::Streamed));
     ASSERT_TRUE(s);
     vxsoundtest::RealTimeOutput output(engine.get());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int blocks = 0;
+    vxsound::setDecodeHook(engine.get(), [&blocks] {
+        if (blocks++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
     {
-        Held whole(engine->play2D(longMp3.c_str(), kStartPaused, StreamMode::Whole));
+        Held whole(engine->play2D(twoHalves().c_str(), kStartPaused, StreamMode::Whole));
         ASSERT_TRUE(whole);
-        EXPECT_NEAR(whole->length(), 600000.0, 3000.0);
+        EXPECT_EQ(whole->length(), 2000u);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Rendered r = output.stop();
-    std::remove(longMp3.c_str());
-    ASSERT_GT(r.frames(), r.rate / 5u);
+    EXPECT_GT(blocks, 0);
+    ASSERT_GT(r.frames(), r.rate * 1.6);
     EXPECT_EQ(r.gaps(0, kStereoRms / 2, 0.05), 0) << "over " << double(r.frames()) / r.rate << " s";
     EXPECT_NEAR(r.rms(0, 0.05), kStereoRms, kStereoRms * 0.02);
 }
