@@ -5,7 +5,7 @@
 #include "convert.h"
 
 namespace vxsound {
-class ISoundEngine;
+class Engine;
 }
 
 namespace vx {
@@ -15,7 +15,7 @@ struct EngineContext {
     irr::video::IVideoDriver* VideoDriver = nullptr;
     irr::scene::ISceneManager* SceneManager = nullptr;
     irr::gui::IGUIEnvironment* GuiEnvironment = nullptr;
-    vxsound::ISoundEngine* SoundEngine = nullptr;
+    vxsound::Engine* SoundEngine = nullptr;
     // Set once StartEngine has filled all four device fields, cleared by
     // StopEngine: the guard of every call reads this one flag.
     bool Started = false;

@@ -1,5 +1,5 @@
-// Sound: the sound engine, 2D and 3D sounds from files, the listener and
-// control of single sounds. Each function is one call into our sound engine.
+// The exported sound functions. Each converts its arguments and makes one
+// call into the sound engine of sound/vxsound.h, kept in the context.
 //
 // StopSoundEngine gives back the library's reference and clears the field,
 // so later calls find the engine stopped. A SoundHandle the client still
@@ -11,18 +11,26 @@
 namespace vx {
 namespace {
 
-vxsound::ISoundEngine* soundEngine() { return context.SoundEngine; }
-vxsound::ISound* sound(SoundHandle h) { return reinterpret_cast<vxsound::ISound*>(h); }
-SoundHandle handle(vxsound::ISound* s) { return reinterpret_cast<SoundHandle>(s); }
-vxsound::vec3df vec3df(float x, float y, float z) { return vxsound::vec3df(x, y, z); }
+vxsound::Engine* soundEngine() { return context.SoundEngine; }
+vxsound::Sound* sound(SoundHandle h) { return reinterpret_cast<vxsound::Sound*>(h); }
+SoundHandle handle(vxsound::Sound* s) { return reinterpret_cast<SoundHandle>(s); }
+vxsound::Vector3 vector3(float x, float y, float z) { return vxsound::Vector3{x, y, z}; }
 
 // 0 auto-detect, 1 streaming, 2 whole file; any other value lets the engine choose.
-vxsound::E_STREAM_MODE streamMode(int mode) {
+vxsound::StreamMode streamMode(int mode) {
     switch (mode) {
-        case vxsound::ESM_STREAMING: return vxsound::ESM_STREAMING;
-        case vxsound::ESM_NO_STREAMING: return vxsound::ESM_NO_STREAMING;
-        default: return vxsound::ESM_AUTO_DETECT;
+        case 1: return vxsound::StreamMode::Streamed;
+        case 2: return vxsound::StreamMode::Whole;
+        default: return vxsound::StreamMode::Auto;
     }
+}
+
+// The int flags of a play call. A sound with effects enabled is handed back
+// like a tracked one: the effects would be set on it, and the engine offers
+// none beyond that.
+unsigned playFlags(int looped, int startPaused, int track, int effects) {
+    return (flag32(looped) ? vxsound::kLooped : 0u) | (flag32(startPaused) ? vxsound::kStartPaused : 0u) |
+           (flag32(track) || flag32(effects) ? vxsound::kHandBack : 0u);
 }
 
 }  // namespace
@@ -33,14 +41,14 @@ using namespace vx;
 int StartSoundEngine(void) {
     // A second start replaces the engine instead of leaking the first.
     if (context.SoundEngine) StopSoundEngine();
-    context.SoundEngine = vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, vxsound::ESEO_DEFAULT_OPTIONS,
-                                                        nullptr, "1.2.0");
+    // The system's default output, multi-threaded, reporting files it cannot play.
+    context.SoundEngine = vxsound::createEngine(vxsound::kDefaultEngineOptions, nullptr);
     return truth(context.SoundEngine != nullptr);
 }
 
 void StopSoundEngine(void) {
     if (!soundReady()) return;
-    soundEngine()->drop();
+    soundEngine()->release();
     context.SoundEngine = nullptr;
 }
 
@@ -51,55 +59,56 @@ void UpdateSounds(void) {
 
 void SetGlobalVolume(float volume) {
     if (!soundReady()) return;
-    soundEngine()->setSoundVolume(volume);
+    soundEngine()->setMasterVolume(volume);
 }
 
 void PauseAllSounds(int paused) {
     if (!soundReady()) return;
-    soundEngine()->setAllSoundsPaused(flag8(paused));
+    soundEngine()->setAllPaused(flag8(paused));
 }
 
 void StopAllSounds(void) {
     if (!soundReady()) return;
-    soundEngine()->stopAllSounds();
+    soundEngine()->stopAll();
 }
 
 void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ,
                          float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) {
     if (!soundReady()) return;
-    soundEngine()->setListenerPosition(vec3df(positionX, positionY, positionZ), vec3df(lookX, lookY, lookZ),
-                                       vec3df(velocityX, velocityY, velocityZ), vec3df(upX, upY, upZ));
+    soundEngine()->setListener(vector3(positionX, positionY, positionZ), vector3(lookX, lookY, lookZ),
+                               vector3(velocityX, velocityY, velocityZ), vector3(upX, upY, upZ));
 }
 
 SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode,
                         int enableSoundEffects) {
     if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play2D(fileName, flag32(playLooped), flag32(startPaused), flag32(track),
-                                        vx::streamMode(streamMode), flag32(enableSoundEffects)));
+    return handle(soundEngine()->play2D(fileName, playFlags(playLooped, startPaused, track, enableSoundEffects),
+                                        vx::streamMode(streamMode)));
 }
 
 SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track,
                         int streamMode, int enableSoundEffects) {
     if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play3D(fileName, vec3df(x, y, z), flag32(playLooped), flag32(startPaused),
-                                        flag32(track), vx::streamMode(streamMode), flag32(enableSoundEffects)));
+    return handle(soundEngine()->play3D(fileName, vector3(x, y, z),
+                                        playFlags(playLooped, startPaused, track, enableSoundEffects),
+                                        vx::streamMode(streamMode)));
 }
 
 void DeleteSound(const char* name) {
     if (!soundReady(name)) return;
-    soundEngine()->removeSoundSource(name);
+    soundEngine()->removeSource(name);
 }
 
 void DeleteAllSoundSources(void) {
     if (!soundReady()) return;
-    soundEngine()->removeAllSoundSources();
+    soundEngine()->removeAllSources();
 }
 
 // A handle outlives the engine that made it, so it is given back whether or
 // not the engine still runs.
 void ReleaseSound(SoundHandle s) {
     if (!s) return;
-    sound(s)->drop();
+    sound(s)->release();
 }
 
 void StopSound(SoundHandle s) {
@@ -109,7 +118,7 @@ void StopSound(SoundHandle s) {
 
 void PauseSound(SoundHandle s, int paused) {
     if (!soundReady(s)) return;
-    sound(s)->setIsPaused(flag32(paused));
+    sound(s)->setPaused(flag32(paused));
 }
 
 int SoundIsFinished(SoundHandle s) {
@@ -119,22 +128,22 @@ int SoundIsFinished(SoundHandle s) {
 
 unsigned int GetPlayLength(SoundHandle s) {
     if (!soundReady(s)) return 0;
-    return sound(s)->getPlayLength();
+    return sound(s)->length();
 }
 
 unsigned int GetPlayPosition(SoundHandle s) {
     if (!soundReady(s)) return 0;
-    return sound(s)->getPlayPosition();
+    return sound(s)->offset();
 }
 
 int SetPlayPosition(SoundHandle s, unsigned int playPosition) {
     if (!soundReady(s)) return 0;
-    return truth(sound(s)->setPlayPosition(playPosition));
+    return truth(sound(s)->seek(playPosition));
 }
 
 int SetPlaybackSpeed(SoundHandle s, float speed) {
     if (!soundReady(s)) return 0;
-    return truth(sound(s)->setPlaybackSpeed(speed));
+    return truth(sound(s)->setSpeed(speed));
 }
 
 void SetSoundVolume(SoundHandle s, float volume) {
@@ -149,7 +158,7 @@ void SetMinDistance(SoundHandle s, float minDistance) {
 
 void SetSoundPosition(SoundHandle s, float x, float y, float z) {
     if (!soundReady(s)) return;
-    sound(s)->setPosition(vec3df(x, y, z));
+    sound(s)->setPosition(vector3(x, y, z));
 }
 
 void SetSoundPositionVector(SoundHandle s, Vec3 position) {
