@@ -23,10 +23,11 @@ endif()
 # Prepared afresh whenever a patch changes; files are then copied into the
 # tree the build compiles only when their content differs, so editing one
 # patch recompiles only the files it touches.
-file(GLOB VX_IRRLICHT_PATCHES ${CMAKE_SOURCE_DIR}/patches/irrlicht/*.patch)
+get_filename_component(_vx_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+file(GLOB VX_IRRLICHT_PATCHES ${_vx_root}/patches/irrlicht/*.patch)
 list(SORT VX_IRRLICHT_PATCHES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_IRRLICHT_PATCHES}
-  ${CMAKE_SOURCE_DIR}/patches/irrlicht)
+  ${_vx_root}/patches/irrlicht)
 set(_vx_stamp_text "${VX_IRRLICHT_SOURCE}\n")
 foreach(p IN LISTS VX_IRRLICHT_PATCHES)
   file(SHA256 ${p} _h)
@@ -98,7 +99,9 @@ set_target_properties(vx_irrlicht PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(vx_irrlicht PRIVATE
   -UNDEBUG -g -O2 -fstack-protector-strong -Wformat -Werror=format-security
-  -pipe -fstrict-aliasing -fexpensive-optimizations -O3 -w)
+  -pipe -fstrict-aliasing $<$<CXX_COMPILER_ID:GNU>:-fexpensive-optimizations> -O3 -w
+  # clang (the fuzz build) refuses the C++17-removed 'register' unless told.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-register>)
 if(NOT VX_SANITIZE)
   target_compile_definitions(vx_irrlicht PRIVATE _FORTIFY_SOURCE=2)
 endif()
