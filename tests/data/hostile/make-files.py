@@ -181,3 +181,36 @@ w('archive/zip-aes-strength-out-of-range.zip', local)
 odd_extra = struct.pack('<HH', 0x9901, 3) + b'\0' * 3
 local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 51, 1, 99, 0, 0, 0, 4, 4, len(name), len(odd_extra)) + name + odd_extra + b'\0' * 4
 w('archive/zip-aes-extra-field-odd-length.zip', local)
+
+# ---- B3D -------------------------------------------------------------
+def b3(name, payload): return name + struct.pack('<i', len(payload)) + payload
+node_head = b'n\0' + struct.pack('<10f', 0, 0, 0, 1, 1, 1, 1, 0, 0, 0)
+vrts = b3(b'VRTS', struct.pack('<3i', 0, 0, 0) + struct.pack('<9f', 0, 0, 0, 1, 0, 0, 0, 1, 0))
+tris = b3(b'TRIS', struct.pack('<i', -1) + struct.pack('<3i', 0, 1, 2))
+mesh = b3(b'MESH', struct.pack('<i', -1) + vrts + tris)
+w('mesh/b3d-weight-vertex-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) +
+  b3(b'NODE', node_head + mesh + b3(b'BONE', struct.pack('<If', 9999, 1.0)))))
+w('mesh/b3d-triangle-brush-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + vrts + b3(b'TRIS', struct.pack('<i', 40) + struct.pack('<3i', 0, 1, 2))))))
+brus = b3(b'BRUS', struct.pack('<i', 1) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))
+texs = b3(b'TEXS', b't.png\0' + struct.pack('<2i', 1, 2) + struct.pack('<5f', 0, 0, 1, 1, 0))
+w('mesh/b3d-textures-after-materials.b3d', b3(b'BB3D', struct.pack('<i', 1) + texs + brus + texs * 40 +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', 0) + vrts + b3(b'TRIS', struct.pack('<i', 0) + struct.pack('<3i', 0, 1, 2))))))
+w('mesh/b3d-chunk-past-its-parent.b3d', b'BB3D' + struct.pack('<i', 12) + struct.pack('<i', 1) + b'NODE' + struct.pack('<i', 0x7ffffff0) + node_head)
+
+# ---- MS3D ------------------------------------------------------------
+def ms3d(vertex_index=2, group=0):
+    d = b'MS3D000000' + struct.pack('<i', 4)
+    d += struct.pack('<H', 3) + b''.join(struct.pack('<B3fbB', 0, i, 0, 0, -1, 1) for i in range(3))
+    d += struct.pack('<H', 1) + struct.pack('<H3H', 0, 0, 1, vertex_index) + struct.pack('<9f3f3f', *([0.0] * 15)) + struct.pack('<BB', 1, group)
+    d += struct.pack('<H', 1) + struct.pack('<B', 0) + b'g'.ljust(32, b'\0') + struct.pack('<HHb', 1, 0, -1)
+    d += struct.pack('<H', 0) + struct.pack('<2fi', 25, 0, 1) + struct.pack('<H', 0)
+    return d
+w('mesh/ms3d-triangle-vertex-out-of-range.ms3d', ms3d(vertex_index=500))
+w('mesh/ms3d-triangle-group-out-of-range.ms3d', ms3d(group=9))
+w('mesh/ms3d-shorter-than-its-header.ms3d', b'MS3D000000' + struct.pack('<i', 4))
+
+# ---- .x normals --------------------------------------------------------
+w('mesh/x-normal-index-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n'
+  'MeshNormals {\n1;\n0.0;0.0;1.0;;\n1;\n3;0,0,77;;\n}\n}\n')
+w('mesh/x-huge-vertex-count.x', x_head + 'Mesh m {\n2000000000;\n0.0;0.0;0.0;;\n}\n')
