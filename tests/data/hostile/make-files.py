@@ -194,6 +194,8 @@ w('mesh/b3d-triangle-brush-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) +
   b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + vrts + b3(b'TRIS', struct.pack('<i', 40) + struct.pack('<3i', 0, 1, 2))))))
 brus = b3(b'BRUS', struct.pack('<i', 1) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))
 texs = b3(b'TEXS', b't.png\0' + struct.pack('<2i', 1, 2) + struct.pack('<5f', 0, 0, 1, 1, 0))
+w('mesh/b3d-mesh-brush-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) + texs + brus +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', 0x0bffffff) + vrts + tris))))
 w('mesh/b3d-textures-after-materials.b3d', b3(b'BB3D', struct.pack('<i', 1) + texs + brus + texs * 40 +
   b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', 0) + vrts + b3(b'TRIS', struct.pack('<i', 0) + struct.pack('<3i', 0, 1, 2))))))
 w('mesh/b3d-chunk-past-its-parent.b3d', b'BB3D' + struct.pack('<i', 12) + struct.pack('<i', 1) + b'NODE' + struct.pack('<i', 0x7ffffff0) + node_head)
