@@ -97,9 +97,17 @@ set_target_properties(vx_irrlicht PROPERTIES
   POSITION_INDEPENDENT_CODE ON
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
+# The sanitizer builds optimise less and keep only line tables (-O1 -g1),
+# which nearly halves their compile time; without fast-math the frames are
+# the same, and reports still name file and line.
+if(VX_SANITIZE)
+  set(_vx_opt -O1 -g1)
+else()
+  set(_vx_opt -O3)
+endif()
 target_compile_options(vx_irrlicht PRIVATE
   -UNDEBUG -g -O2 -fstack-protector-strong -Wformat -Werror=format-security
-  -pipe -fstrict-aliasing $<$<CXX_COMPILER_ID:GNU>:-fexpensive-optimizations> -O3 -w
+  -pipe -fstrict-aliasing $<$<CXX_COMPILER_ID:GNU>:-fexpensive-optimizations> ${_vx_opt} -w
   # clang (the fuzz build) refuses the C++17-removed 'register' unless told.
   $<$<CXX_COMPILER_ID:Clang>:-Wno-register>)
 if(NOT VX_SANITIZE)
