@@ -210,9 +210,16 @@ def ms3d(vertex_index=2, group=0):
     return d
 w('mesh/ms3d-triangle-vertex-out-of-range.ms3d', ms3d(vertex_index=500))
 w('mesh/ms3d-triangle-group-out-of-range.ms3d', ms3d(group=9))
+def ms3d_group_past_end():
+    d = ms3d()
+    g = d.find(b'g'.ljust(32, b'\0'))
+    return d[:g + 32] + struct.pack('<H', 60000) + d[g + 34:g + 40]
+w('mesh/ms3d-group-triangles-past-end.ms3d', ms3d_group_past_end())
 w('mesh/ms3d-shorter-than-its-header.ms3d', b'MS3D000000' + struct.pack('<i', 4))
 
 # ---- .x normals --------------------------------------------------------
 w('mesh/x-normal-index-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n'
   'MeshNormals {\n1;\n0.0;0.0;1.0;;\n1;\n3;0,0,77;;\n}\n}\n')
 w('mesh/x-huge-vertex-count.x', x_head + 'Mesh m {\n2000000000;\n0.0;0.0;0.0;;\n}\n')
+w('mesh/b3d-brush-texture-count-huge.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'BRUS', struct.pack('<I', 0x7fffffff) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))))
+w('mesh/b3d-name-at-end-of-file.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', b'name without end')))
