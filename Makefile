@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo install package bench clean
+.PHONY: all deps configure build test test-asan test-tsan demo install package bench fuzz clean
 
 all: build
 
@@ -58,5 +58,13 @@ bench: deps
 	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench
 
+# Fuzzes Irrlicht's loaders (libFuzzer, ASan and UBSan) for FUZZ_SECONDS per
+# target; the corpora and findings stay in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build-fuzz -j$(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz build-fuzz
+
 clean:
-	rm -rf build build-asan build-tsan build-bench
+	rm -rf build build-asan build-tsan build-bench build-fuzz

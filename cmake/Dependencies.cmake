@@ -4,13 +4,7 @@ find_package(OpenGL REQUIRED)
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 
-find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
-# The shared library: the engine and its tests must use one Irrlicht instance.
-find_library(IRRLICHT_LIBRARY NAMES libIrrlicht.so Irrlicht REQUIRED)
-add_library(Irrlicht::Irrlicht UNKNOWN IMPORTED)
-set_target_properties(Irrlicht::Irrlicht PROPERTIES
-  IMPORTED_LOCATION ${IRRLICHT_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${IRRLICHT_INCLUDE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/Irrlicht.cmake)
 
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

@@ -2,6 +2,8 @@
 // made from them, and what removing a mesh or every object leaves.
 #include "scene_fixtures.h"
 
+#include <vector>
+
 using namespace scenetest;
 
 namespace {
@@ -116,6 +118,48 @@ TEST_F(Meshes, AfterDeleteAllObjectsACachedMeshMakesANewObjectAtOnce) {
     NodeHandle again = CreateOctreeObject(level);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(rootChildren(), 1u);
+}
+
+// The driver's textures that are a level's lightmaps.
+std::vector<irr::video::ITexture*> lightmaps() {
+    std::vector<irr::video::ITexture*> found;
+    irr::video::IVideoDriver* driver = vx::context.VideoDriver;
+    for (irr::u32 i = 0; i < driver->getTextureCount(); ++i)
+        if (driver->getTextureByIndex(i)->getName().getPath().find(".lightmap.") >= 0)
+            found.push_back(driver->getTextureByIndex(i));
+    return found;
+}
+
+TEST_F(Meshes, DeletingALevelReleasesItsLightmapsUnlessAnObjectStillDrawsWithThem) {
+    DeleteAllObjects();
+    DeleteMesh(LoadMesh("20kdm2.bsp"));
+    const irr::u32 textures = vx::context.VideoDriver->getTextureCount();
+    EXPECT_TRUE(lightmaps().empty());
+
+    // Reloading the level again and again leaves the driver as it was.
+    for (int i = 0; i < 3; ++i) {
+        MeshHandle level = LoadMesh("20kdm2.bsp");
+        ASSERT_NE(level, nullptr);
+        EXPECT_GT(lightmaps().size(), 10u);
+        DeleteMesh(level);
+        EXPECT_TRUE(lightmaps().empty());
+        EXPECT_EQ(vx::context.VideoDriver->getTextureCount(), textures);
+    }
+
+    // An object built from the level keeps them: it still draws with them.
+    NodeHandle object = CreateOctreeObject(LoadMesh("20kdm2.bsp"));
+    ASSERT_NE(object, nullptr);
+    const size_t kept = lightmaps().size();
+    DeleteMesh(LoadMesh("20kdm2.bsp"));
+    EXPECT_EQ(lightmaps().size(), kept);
+    bool drawsWithLightmap = false;
+    for (irr::u32 i = 0; i < vx::node(object)->getMaterialCount(); ++i)
+        for (irr::video::ITexture* t : lightmaps())
+            drawsWithLightmap |= vx::node(object)->getMaterial(i).getTexture(1) == t;
+    EXPECT_TRUE(drawsWithLightmap);
+    fixedCamera();
+    frameAt(0);
+    ObjectDelete(object);
 }
 
 TEST_F(Meshes, LevelIsDrawnFromInside) {

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+# How the files beside this script were made: small damaged files, one fault
+# of Irrlicht's loaders each (a crash, hang or read outside a buffer that a
+# patch in patches/irrlicht mends). tests/test_hostile.cpp loads every one.
+#   make-files.py OUTDIR     (the JPEG ones need ImageMagick's convert)
+import io, os, struct, subprocess, sys, zipfile, zlib
+out = sys.argv[1]
+def w(rel, data):
+    p = os.path.join(out, rel); os.makedirs(os.path.dirname(p), exist_ok=True)
+    open(p, 'wb').write(data if isinstance(data, bytes) else data.encode())
+
+# ---- MD2 -------------------------------------------------------------
+def md2(nverts=3, ntex=3, ntris=1, nframes=1, frame_size=None, tri=(0,1,2,0,1,2), normal=0, skinw=8, skinh=8):
+    frame_size = frame_size if frame_size is not None else 40 + 4*nverts
+    o_tex = 68; o_tris = o_tex + 4*ntex; o_frames = o_tris + 12*ntris
+    o_end = o_frames + frame_size*nframes
+    h = struct.pack('<17i', 0x32504449, 8, skinw, skinh, frame_size, 0, nverts, ntex, ntris, 0, nframes,
+                    68, o_tex, o_tris, o_frames, o_end, o_end)
+    body = b''.join(struct.pack('<hh', i, i) for i in range(ntex))
+    body += struct.pack('<6H', *tri) * ntris
+    frame = struct.pack('<3f3f', 1, 1, 1, 0, 0, 0) + b'frame01'.ljust(16, b'\0')
+    frame += b''.join(struct.pack('<4B', i, i, i, normal) for i in range(nverts))
+    body += (frame.ljust(frame_size, b'\0') if frame_size >= len(frame) else frame[:frame_size]) * nframes
+    return h + body
+w('mesh/md2-frame-size-past-stack-buffer.md2', md2(frame_size=60000)[:4096])
+w('mesh/md2-huge-counts.md2', md2()[:40] + struct.pack('<i', 0x7fffffff) + md2()[44:])
+w('mesh/md2-triangle-vertex-out-of-range.md2', md2(tri=(0, 1, 700, 0, 1, 2)))
+w('mesh/md2-texcoord-out-of-range.md2', md2(tri=(0, 1, 2, 0, 1, 900)))
+w('mesh/md2-normal-index-out-of-range.md2', md2(normal=250))
+w('mesh/md2-vertices-without-triangles.md2', md2(ntris=0))
+
+# ---- OBJ -------------------------------------------------------------
+w('mesh/obj-negative-index.obj', 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -7\n')
+w('mesh/obj-index-past-end.obj', 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3/9/9\n')
+w('mesh/obj-long-index.obj', 'v 0 0 0\nf 11111111111111111111111111111111/2/3\n')
+w('mesh/obj-empty-face.obj', 'v 0 0 0\nf\n')
+w('mesh/obj-ends-mid-word.obj', 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nusemtl')
+w('mesh/obj-material-file-is-a-folder.obj', 'mtllib .\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n')
+w('mesh/obj-unterminated-material.obj', 'mtllib obj-unterminated-material.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n')
+w('mesh/obj-unterminated-material.mtl', 'newmtl a\nmap_Kd')
+
+# ---- 3DS -------------------------------------------------------------
+def chunk(cid, payload): return struct.pack('<Hi', cid, 6 + len(payload)) + payload
+obj_name_unterminated = struct.pack('<Hi', 0x4000, 0x7fff) + b'box'  # object name runs into the end of the file
+w('mesh/3ds-name-at-end-of-file.3ds', struct.pack('<Hi', 0x4D4D, 6 + 6 + len(obj_name_unterminated)) +
+  struct.pack('<Hi', 0x3D3D, 6 + len(obj_name_unterminated)) + obj_name_unterminated)
+w('mesh/3ds-chunk-shorter-than-header.3ds', chunk(0x4D4D, chunk(0x3D3D, struct.pack('<Hi', 0xAFFF, 0) + b'\0' * 16)))
+w('mesh/3ds-chunk-longer-than-file.3ds', chunk(0x4D4D, struct.pack('<Hi', 0x3D3D, 0x7ffffff0) + b'\0' * 8))
+verts = chunk(0x4110, struct.pack('<H', 3) + struct.pack('<9f', 0, 0, 0, 1, 0, 0, 0, 1, 0))
+faces_group = chunk(0x4130, b'mat\0' + struct.pack('<HH', 1, 500))  # group names face 500 of 1
+faces = chunk(0x4120, struct.pack('<H', 1) + struct.pack('<4H', 0, 1, 2, 0) + faces_group)
+mesh3 = chunk(0x4100, verts + faces)
+material = chunk(0xAFFF, chunk(0xA000, b'mat\0'))
+w('mesh/3ds-group-face-out-of-range.3ds', chunk(0x4D4D, chunk(0x3D3D, material + chunk(0x4000, b'box\0' + mesh3))))
+
+# ---- .x --------------------------------------------------------------
+x_head = 'xof 0303txt 0032\n'
+w('mesh/x-face-index-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,99;;\n}\n')
+w('mesh/x-number-at-end-of-file.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0')
+w('mesh/x-face-material-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n'
+  'MeshMaterialList {\n1;\n1;\n7;;\nMaterial {\n1.0;1.0;1.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n}\n}\n}\n')
+
+# ---- Quake 3 BSP -------------------------------------------------------
+def bsp(faces=None, models=1, verts=3, meshverts=(0, 1, 2), lump_override=None):
+    # lumps: entities, shaders, planes, nodes, leafs, leaffaces, leafbrushes, models, brushes,
+    # brushsides, vertices, meshverts, fogs, faces, lightmaps, lightgrid, visdata
+    L = [b''] * 17
+    L[0] = b'{\n"classname" "worldspawn"\n}\n\0'
+    L[1] = b'textures/a'.ljust(64, b'\0') + struct.pack('<ii', 0, 0)
+    nf = len(faces) if faces is not None else 1
+    L[7] = (struct.pack('<6f', -1, -1, -1, 1, 1, 1) + struct.pack('<4i', 0, nf, 0, 0)) * models
+    L[10] = b''.join(struct.pack('<3f2f2f3f4B', i, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255) for i in range(verts))
+    L[11] = b''.join(struct.pack('<i', m) for m in meshverts)
+    if faces is None:
+        faces = [dict()]
+    fl = b''
+    for f in faces:
+        d = dict(tex=0, fog=-1, type=1, vi=0, nv=verts, mi=0, nm=len(meshverts), lm=-1, size=(0, 0)); d.update(f)
+        fl += struct.pack('<12i', d['tex'], d['fog'], d['type'], d['vi'], d['nv'], d['mi'], d['nm'], d['lm'], 0, 0, 0, 0)
+        fl += struct.pack('<12f', *([0.0] * 12)) + struct.pack('<2i', *d['size'])
+    L[13] = fl
+    off = 8 + 17 * 8
+    lumps = b''; data = b''
+    for i, l in enumerate(L):
+        lumps += struct.pack('<ii', off + len(data), len(l))
+        data += l
+    if lump_override:
+        i, o, n = lump_override
+        lumps = lumps[:i * 8] + struct.pack('<ii', o, n) + lumps[i * 8 + 8:]
+    return b'IBSP' + struct.pack('<i', 0x2e) + lumps + data
+w('mesh/bsp-lump-outside-file.bsp', bsp(lump_override=(10, 0x7ffff000, 0x1000)))
+w('mesh/bsp-lump-not-whole-records.bsp', bsp()[:8 + 13*8] + struct.pack('<ii', 8 + 17*8, 7) + bsp()[8 + 14*8:])
+w('mesh/bsp-no-models.bsp', bsp(models=0))
+w('mesh/bsp-face-vertices-out-of-range.bsp', bsp(faces=[dict(vi=2, nv=50)]))
+w('mesh/bsp-mesh-vertex-out-of-range.bsp', bsp(meshverts=(0, 1, 40)))
+w('mesh/bsp-patch-larger-than-its-vertices.bsp', bsp(faces=[dict(type=2, size=(33, 33))]))
+w('mesh/bsp-model-faces-out-of-range.bsp', bsp()[:0] or bsp(faces=[dict()], models=1).replace(
+  struct.pack('<4i', 0, 1, 0, 0), struct.pack('<4i', 5, 100, 0, 0)))
+
+def zipped(entries, method=zipfile.ZIP_DEFLATED):
+    b = io.BytesIO()
+    with zipfile.ZipFile(b, 'w', method) as z:
+        for n, d in entries:
+            i = zipfile.ZipInfo(n, (2020, 1, 1, 0, 0, 0)); i.compress_type = method; z.writestr(i, d)
+    return b.getvalue()
+w('archive/pk3-level-faces-out-of-range.pk3', zipped([('maps/20kdm2.bsp', bsp(faces=[dict(vi=2, nv=50)]))]))
+w('archive/pk3-level-without-models.pk3', zipped([('maps/20kdm2.bsp', bsp(models=0))]))
+
+# ---- images ----------------------------------------------------------
+def bmp(w_, h_, bpp, data, compression=0, palette=b'', datasize=None, offset=None):
+    off = offset if offset is not None else 54 + len(palette)
+    ds = len(data) if datasize is None else datasize
+    return (b'BM' + struct.pack('<IIIIIIHHIIIIII', off + len(data), 0, off, 40, w_, h_, 1, bpp, compression, ds,
+            2835, 2835, 0, 0) + palette + data)
+pal = b''.join(struct.pack('<4B', i, i, i, 0) for i in range(256))
+w('image/bmp-rle8-runs-past-image.bmp', bmp(4, 4, 8, bytes([255, 7] * 20) + bytes([0, 2, 255, 255]) + bytes([0, 40]) + b'\1' * 8, 1, pal))
+w('image/bmp-rle4-runs-past-image.bmp', bmp(4, 4, 4, bytes([255, 0x12] * 20) + bytes([0, 60]) + b'\x11' * 30, 2, pal[:64]))
+w('image/bmp-huge-size.bmp', bmp(0x7fffffff, 0x7fffffff, 24, b'\0' * 16))
+w('image/bmp-palette-image-without-palette.bmp', bmp(8, 8, 8, bytes(range(64))))
+w('image/bmp-short-pixel-data.bmp', bmp(64, 64, 24, b'\x80' * 10))
+w('image/bmp-data-offset-outside-file.bmp', bmp(4, 4, 24, b'\0' * 48, offset=0x7fff0000))
+w('image/bmp-16bit-odd-width.bmp', bmp(3, 3, 16, b'\x11' * 24))
+def tga(w_, h_, depth, itype, data, cmap=b'', cmap_len=0, cmap_size=0):
+    return struct.pack('<BBBHHBHHHHBB', 0, 1 if cmap_len else 0, itype, 0, cmap_len, cmap_size, 0, 0, w_, h_, depth, 0) + cmap + data
+w('image/tga-rle-runs-past-image.tga', tga(2, 2, 24, 10, bytes([0xff, 1, 2, 3]) * 8))
+w('image/tga-raw-packet-past-image.tga', tga(2, 2, 32, 10, bytes([0x7f]) + b'\1' * 600))
+w('image/tga-short-palette.tga', tga(4, 4, 8, 1, bytes([200] * 16), cmap=b'\0\0\xff\0\xff\0', cmap_len=2, cmap_size=24))
+w('image/tga-palette-image-without-palette.tga', tga(4, 4, 8, 1, bytes([200] * 16)))
+w('image/tga-unknown-depth.tga', tga(4, 4, 13, 2, b'\0' * 64))
+w('image/tga-size-overflows.tga', tga(65535, 65535, 32, 2, b'\0' * 64))
+jpg = subprocess.run(['convert', '-size', '24x16', 'gradient:red-blue', 'jpg:-'], stdout=subprocess.PIPE, check=True).stdout
+w('image/jpg-truncated.jpg', jpg[:len(jpg) // 2])
+w('image/jpg-header-only.jpg', jpg[:200])
+sof = jpg.find(b'\xff\xc0')
+w('image/jpg-huge-width.jpg', jpg[:sof + 5] + struct.pack('>HH', 16, 60000) + jpg[sof + 9:])
+def pcx(w_, h_, bpp, planes, bpl, data):
+    hd = struct.pack('<BBBBHHHHHH', 10, 5, 1, bpp, 0, 0, w_ - 1, h_ - 1, 72, 72) + b'\0' * 48 + struct.pack('<BBHH', 0, planes, bpl, 1) + b'\0' * 58
+    return hd + data
+w('image/pcx-zero-run-at-end.pcx', pcx(8, 8, 8, 1, 8, b'\xc0'))
+w('image/pcx-runs-past-image.pcx', pcx(4, 4, 8, 1, 4, b'\xff\x07' * 40))
+w('image/pcx-line-shorter-than-row.pcx', pcx(64, 4, 8, 1, 2, b'\x01' * 64))
+w('image/pcx-planar-1bit-without-palette.pcx', pcx(8, 8, 1, 4, 1, b'\x55' * 64))
+w('image/ppm-1bit-rows.ppm', 'P4\n64 64\n' + '\x55' * 600)
+w('image/ppm-huge-size.ppm', 'P6\n100000 100000\n255\n' + 'x' * 64)
+def sgi(xs, ys, zs, storage, tables=b''):
+    h = struct.pack('>HBBHHHHii', 0x1DA, storage, 1, 3, xs, ys, zs, 0, 255) + b'\0' * 4 + b'\0' * 80 + struct.pack('>i', 0)
+    return h.ljust(512, b'\0') + tables
+w('image/sgi-rle-row-past-file.rgb', sgi(4, 4, 3, 1, struct.pack('>12I', *([0x7ffffff0] * 12)) + struct.pack('>12I', *([400] * 12))))
+w('image/sgi-size-overflows.rgb', sgi(65535, 65535, 65535, 0))
+
+# ---- fonts -----------------------------------------------------------
+tiny = bmp(4, 4, 24, b'\xff' * 48)
+w('font/font.bmp', tiny)
+def xfont(body): return '<?xml version="1.0"?>\n<font type="bitmap">\n' + body + '\n</font>\n'
+w('font/xml-character-without-character.xml', xfont('<Texture index="0" filename="font.bmp" hasAlpha="true" />\n<c r="0, 0, 2, 2" />'))
+w('font/xml-huge-texture-index.xml', xfont('<Texture index="2000000000" filename="font.bmp" hasAlpha="true" />\n<c c="A" r="0, 0, 2, 2" />'))
+w('font/xml-character-from-missing-texture.xml', xfont('<Texture index="0" filename="font.bmp" hasAlpha="true" />\n<c c="A" r="0, 0, 2, 2" i="5" />'))
+w('font/xml-no-characters.xml', xfont('<Texture index="0" filename="font.bmp" hasAlpha="true" />'))
+w('font/xml-cut-in-attribute.xml', '<?xml version="1.0"?>\n<font type="bitmap">\n<c c')
+w('font/xml-cut-in-comment.xml', '<?xml version="1.0"?>\n<font type="bitmap">\n<!-- a comment that never ends')
+w('font/xml-cut-in-definition.xml', '<?xml version="1.0"')
+w('font/bmp-font-short-pixel-data.bmp', bmp(64, 64, 24, b'\x80' * 10))
+
+# ---- archives --------------------------------------------------------
+good = zipped([('model.md2', md2()), ('skin.bmp', tiny)])
+z = bytearray(good); z[26:28] = b'\xff\xff'  # local header name length 65535 (negative as s16)
+w('archive/zip-name-length-negative.zip', bytes(z))
+z = bytearray(good); z[6:8] = struct.pack('<H', 8)  # sizes in a data descriptor: go to the central directory
+w('archive/zip-descriptor-without-end-record.zip', bytes(z[:good.find(b'PK\x05\x06')]))
+z = bytearray(good); z[18:26] = struct.pack('<II', 0x7ffffff0, 0x7fffffff)
+w('archive/zip-entry-larger-than-archive.zip', bytes(z))
+z = bytearray(zipped([('model.md2', zlib.compress(b'x' * 10)[2:-4])], zipfile.ZIP_STORED)); z[8:10] = struct.pack('<H', 8); z[22:26] = struct.pack('<I', 0x3fffffff)
+w('archive/zip-entry-unpacks-beyond-ratio.zip', bytes(z))
+def gz(flags, rest): return b'\x1f\x8b\x08' + bytes([flags]) + b'\0' * 6 + rest
+w('archive/gzip-name-without-end.zip', gz(0x08, b'model.md2'))
+w('archive/gzip-comment-without-end.zip', gz(0x10, b'a comment'))
+name = b'model.md2'
+aes_extra = struct.pack('<HH', 0x9901, 7) + struct.pack('<H2sBH', 2, b'AE', 200, 8)
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 51, 1, 99, 0, 0, 0, 40, 40, len(name), len(aes_extra)) + name + aes_extra + b'\0' * 40
+w('archive/zip-aes-strength-out-of-range.zip', local)
+odd_extra = struct.pack('<HH', 0x9901, 3) + b'\0' * 3
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 51, 1, 99, 0, 0, 0, 4, 4, len(name), len(odd_extra)) + name + odd_extra + b'\0' * 4
+w('archive/zip-aes-extra-field-odd-length.zip', local)
+
+# ---- B3D -------------------------------------------------------------
+def b3(name, payload): return name + struct.pack('<i', len(payload)) + payload
+node_head = b'n\0' + struct.pack('<10f', 0, 0, 0, 1, 1, 1, 1, 0, 0, 0)
+vrts = b3(b'VRTS', struct.pack('<3i', 0, 0, 0) + struct.pack('<9f', 0, 0, 0, 1, 0, 0, 0, 1, 0))
+tris = b3(b'TRIS', struct.pack('<i', -1) + struct.pack('<3i', 0, 1, 2))
+mesh = b3(b'MESH', struct.pack('<i', -1) + vrts + tris)
+w('mesh/b3d-weight-vertex-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) +
+  b3(b'NODE', node_head + mesh + b3(b'BONE', struct.pack('<If', 9999, 1.0)))))
+w('mesh/b3d-triangle-brush-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + vrts + b3(b'TRIS', struct.pack('<i', 40) + struct.pack('<3i', 0, 1, 2))))))
+brus = b3(b'BRUS', struct.pack('<i', 1) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))
+texs = b3(b'TEXS', b't.png\0' + struct.pack('<2i', 1, 2) + struct.pack('<5f', 0, 0, 1, 1, 0))
+w('mesh/b3d-mesh-brush-out-of-range.b3d', b3(b'BB3D', struct.pack('<i', 1) + texs + brus +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', 0x0bffffff) + vrts + tris))))
+w('mesh/b3d-textures-after-materials.b3d', b3(b'BB3D', struct.pack('<i', 1) + texs + brus + texs * 40 +
+  b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', 0) + vrts + b3(b'TRIS', struct.pack('<i', 0) + struct.pack('<3i', 0, 1, 2))))))
+w('mesh/b3d-chunk-past-its-parent.b3d', b'BB3D' + struct.pack('<i', 12) + struct.pack('<i', 1) + b'NODE' + struct.pack('<i', 0x7ffffff0) + node_head)
+
+# ---- MS3D ------------------------------------------------------------
+def ms3d(vertex_index=2, group=0):
+    d = b'MS3D000000' + struct.pack('<i', 4)
+    d += struct.pack('<H', 3) + b''.join(struct.pack('<B3fbB', 0, i, 0, 0, -1, 1) for i in range(3))
+    d += struct.pack('<H', 1) + struct.pack('<H3H', 0, 0, 1, vertex_index) + struct.pack('<9f3f3f', *([0.0] * 15)) + struct.pack('<BB', 1, group)
+    d += struct.pack('<H', 1) + struct.pack('<B', 0) + b'g'.ljust(32, b'\0') + struct.pack('<HHb', 1, 0, -1)
+    d += struct.pack('<H', 0) + struct.pack('<2fi', 25, 0, 1) + struct.pack('<H', 0)
+    return d
+w('mesh/ms3d-triangle-vertex-out-of-range.ms3d', ms3d(vertex_index=500))
+w('mesh/ms3d-triangle-group-out-of-range.ms3d', ms3d(group=9))
+def ms3d_group_past_end():
+    d = ms3d()
+    g = d.find(b'g'.ljust(32, b'\0'))
+    return d[:g + 32] + struct.pack('<H', 60000) + d[g + 34:g + 40]
+w('mesh/ms3d-group-triangles-past-end.ms3d', ms3d_group_past_end())
+w('mesh/ms3d-shorter-than-its-header.ms3d', b'MS3D000000' + struct.pack('<i', 4))
+
+# ---- .x normals --------------------------------------------------------
+w('mesh/x-normal-index-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n'
+  'MeshNormals {\n1;\n0.0;0.0;1.0;;\n1;\n3;0,0,77;;\n}\n}\n')
+w('mesh/x-huge-vertex-count.x', x_head + 'Mesh m {\n2000000000;\n0.0;0.0;0.0;;\n}\n')
+w('mesh/b3d-brush-texture-count-huge.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'BRUS', struct.pack('<I', 0x7fffffff) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))))
+w('mesh/b3d-name-at-end-of-file.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', b'name without end')))
