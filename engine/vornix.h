@@ -372,6 +372,13 @@ VX_API FontHandle LoadBitmapFont(const char* fileName);
 /* Draws wide text in white starting at (left, top); not centred, not clipped. */
 VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom);
 
+/* ---- Extensions -------------------------------------------------------- */
+/* Functions beyond the original interface, exported under the next symbol
+ * version (VORNIX_2); everything above this marker is VORNIX_1. */
+
+/* The last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
+VX_API const char* GetLastError(void);
+
 #ifdef __cplusplus
 }
 #endif
