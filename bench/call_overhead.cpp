@@ -1,7 +1,7 @@
 // Cost of the hot per-frame functions against the same Irrlicht calls made
 // directly, and heap allocations on the queue and placement paths.
 #include "bench_rows.h"
-#include "context.h"
+#include "handles.h"
 #include "vornix.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +102,7 @@ void Library_RaycastSimpleVector(benchmark::State& s) {
 void Irrlicht_RaycastSimpleVector(benchmark::State& s) {
     irr::scene::ITriangleSelector* sel = vx::selector(levelSelector);
     for (auto _ : s) {
-        irr::core::line3df ray(vx::vec(rayStart), vx::vec(rayEnd));
+        irr::core::line3df ray(vx::toIrr(rayStart), vx::toIrr(rayEnd));
         irr::core::vector3df point;
         irr::core::triangle3df triangle;
         irr::scene::ISceneNode* hitNode = nullptr;

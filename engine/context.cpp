@@ -1,5 +1,5 @@
 // The engine context, device start and stop, and the frame cycle.
-#include "context.h"
+#include "handles.h"
 
 #include <X11/Xlib.h>
 
@@ -33,7 +33,12 @@ irr::IrrlichtDevice* createDeviceTolerantOfX(const irr::SIrrlichtCreationParamet
 using namespace vx;
 
 int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int /*reserved*/,
-                int vsync) {
+                int vsync) try {
+    if (context.Device) {
+        // Two devices at once would leak the first and mix their handles.
+        misuse(__func__, "the engine is already started: stopping it first (its handles end)");
+        StopEngine();
+    }
     // The same parameters createDevice() would build from its arguments.
     irr::SIrrlichtCreationParameters params;
     params.DriverType = irr::video::EDT_OPENGL;
@@ -56,55 +61,70 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     context.Started = true;
     return 1;
 }
+VX_CATCH(0)
 
-int EngineRunning(void) {
-    if (!ready()) return 0;
+int EngineRunning(void) try {
+    // Asked before a start or after a stop, the answer is simply "not running".
+    if (!context.Started) return 0;
     return truth(context.Device->run());
 }
+VX_CATCH(0)
 
-void BeginScene(int red, int green, int blue) {
-    if (!ready()) return;
+void BeginScene(int red, int green, int blue) try {
+    if (!started(__func__)) return;
     context.VideoDriver->beginScene(true, true, colour0(red, green, blue));
 }
+VX_CATCH()
 
-void DrawScene(void) {
-    if (!ready()) return;
+void DrawScene(void) try {
+    if (!started(__func__)) return;
     context.SceneManager->drawAll();
 }
+VX_CATCH()
 
-void EndScene(void) {
-    if (!ready()) return;
+void EndScene(void) try {
+    if (!started(__func__)) return;
     context.VideoDriver->endScene();
 }
+VX_CATCH()
 
-void StopEngine(void) {
-    // A device whose driver or managers could not be had is still given back.
+void StopEngine(void) try {
+    // A second stop has nothing to do. Every engine-side handle ends here,
+    // while the objects behind them still exist.
     if (!context.Device) return;
-    context.Device->drop();
+    endEngineHandles();
+    irr::IrrlichtDevice* device = context.Device;
     context.Started = false;
     context.Device = nullptr;
     context.VideoDriver = nullptr;
     context.SceneManager = nullptr;
     context.GuiEnvironment = nullptr;
+    device->drop();
 }
+VX_CATCH()
 
-void SetWindowTitle(const wchar_t* title) {
-    if (!ready(title)) return;
+void SetWindowTitle(const wchar_t* title) try {
+    if (!started(__func__) || !given(__func__, title, "title")) return;
     context.Device->setWindowCaption(title);
 }
+VX_CATCH()
 
-int GetFps(void) {
-    if (!ready()) return 0;
+int GetFps(void) try {
+    if (!started(__func__)) return 0;
     return context.VideoDriver->getFPS();
 }
+VX_CATCH(0)
 
-void AllowTransparentZWrite(void) {
-    if (!ready()) return;
+void AllowTransparentZWrite(void) try {
+    if (!started(__func__)) return;
     context.SceneManager->getParameters()->setAttribute(irr::scene::ALLOW_ZWRITE_ON_TRANSPARENT, true);
 }
+VX_CATCH()
 
-void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) {
-    if (!ready(fileName)) return;
-    context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
-                                                 irr::io::EFAT_ZIP);
+void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) try {
+    if (!started(__func__) || !given(__func__, fileName, "fileName")) return;
+    if (!context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
+                                                          irr::io::EFAT_ZIP))
+        fail(__func__, "cannot open the archive \"%s\"", fileName);
 }
+VX_CATCH()

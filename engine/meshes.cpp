@@ -1,18 +1,35 @@
 // Meshes: loading into the scene manager's mesh cache and taking them out.
-#include "context.h"
+#include "handles.h"
 
 using namespace vx;
 
-MeshHandle LoadMesh(const char* fileName) {
-    if (!ready(fileName)) return nullptr;
-    return handle(context.SceneManager->getMesh(narrow(fileName)));
+namespace {
+
+// Both load functions: one mesh cache, so a file loaded under one name is
+// found by the other.
+MeshHandle loadMesh(const char* function, const char* fileName) {
+    if (!started(function) || !given(function, fileName, "fileName")) return nullptr;
+    irr::scene::IAnimatedMesh* mesh = context.SceneManager->getMesh(narrow(fileName));
+    if (!mesh) fail(function, "cannot load \"%s\"", fileName);
+    return issue(mesh);
 }
 
-MeshHandle LoadStaticMesh(const char* fileName) { return LoadMesh(fileName); }
+}  // namespace
 
-void DeleteMesh(MeshHandle mesh) {
-    if (!ready(mesh)) return;
+MeshHandle LoadMesh(const char* fileName) try { return loadMesh(__func__, fileName); }
+VX_CATCH(nullptr)
+
+MeshHandle LoadStaticMesh(const char* fileName) try { return loadMesh(__func__, fileName); }
+VX_CATCH(nullptr)
+
+void DeleteMesh(MeshHandle m) try {
+    // Like free(), a 0 mesh is nothing to delete.
+    if (!m) return;
+    irr::scene::IAnimatedMesh* mesh = live<Mesh>(__func__, m);
+    if (!mesh) return;
     // Only the cache entry goes: nodes and selectors built from the mesh hold
     // their own references.
-    context.SceneManager->getMeshCache()->removeMesh(vx::mesh(mesh));
+    handles.remove(mesh);
+    context.SceneManager->getMeshCache()->removeMesh(mesh);
 }
+VX_CATCH()

@@ -1,5 +1,5 @@
 // Placement: position and rotation of any scene node, relative to its parent.
-#include "context.h"
+#include "handles.h"
 
 using namespace vx;
 
@@ -29,56 +29,84 @@ float& coordinate(vector3df& v) {
 
 // Replaces one coordinate and keeps the two others as they are now.
 template <typename Placement, int Axis>
-void setAxis(NodeHandle h, float value) {
-    if (!ready(h)) return;
-    vector3df v = Placement::get(node(h));
+void setAxis(const char* function, NodeHandle h, float value) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n) return;
+    vector3df v = Placement::get(n);
     coordinate<Axis>(v) = value;
-    Placement::set(node(h), v);
+    Placement::set(n, v);
 }
 
 template <typename Placement, int Axis>
-float getAxis(NodeHandle h) {
-    if (!ready(h)) return 0.0f;
-    vector3df v = Placement::get(node(h));
+float getAxis(const char* function, NodeHandle h) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n) return 0.0f;
+    vector3df v = Placement::get(n);
     return coordinate<Axis>(v);
 }
 
 template <typename Placement>
-void setVector(NodeHandle h, const Vec3* value) {
-    if (!ready(h, value)) return;
-    Placement::set(node(h), vec(*value));
+void setVector(const char* function, NodeHandle h, const Vec3* value, const char* what) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n || !given(function, value, what)) return;
+    Placement::set(n, toIrr(*value));
 }
 
 template <typename Placement>
-void getVector(NodeHandle h, Vec3* out) {
-    if (!ready(h, out)) return;
-    *out = vec3(Placement::get(node(h)));
+void getVector(const char* function, NodeHandle h, Vec3* out, const char* what) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n || !given(function, out, what)) return;
+    *out = toVec3(Placement::get(n));
 }
 
 }  // namespace
 
-void SetObjectPosition(NodeHandle n, float x, float y, float z) {
-    if (!ready(n)) return;
-    node(n)->setPosition(vector3df(x, y, z));
+void SetObjectPosition(NodeHandle h, float x, float y, float z) try {
+    if (ISceneNode* n = live<Node>(__func__, h)) n->setPosition(vector3df(x, y, z));
 }
+VX_CATCH()
 
-void XpositionObject(NodeHandle n, float x) { setAxis<Position, 0>(n, x); }
-void YpositionObject(NodeHandle n, float y) { setAxis<Position, 1>(n, y); }
-void ZpositionObject(NodeHandle n, float z) { setAxis<Position, 2>(n, z); }
+void XpositionObject(NodeHandle n, float x) try { setAxis<Position, 0>(__func__, n, x); }
+VX_CATCH()
+void YpositionObject(NodeHandle n, float y) try { setAxis<Position, 1>(__func__, n, y); }
+VX_CATCH()
+void ZpositionObject(NodeHandle n, float z) try { setAxis<Position, 2>(__func__, n, z); }
+VX_CATCH()
 
-void SetObjectPositionVector(NodeHandle n, const Vec3* position) { setVector<Position>(n, position); }
-void RotateObjectVector(NodeHandle n, const Vec3* rotation) { setVector<Rotation>(n, rotation); }
+void SetObjectPositionVector(NodeHandle n, const Vec3* position) try {
+    setVector<Position>(__func__, n, position, "position");
+}
+VX_CATCH()
+void RotateObjectVector(NodeHandle n, const Vec3* rotation) try {
+    setVector<Rotation>(__func__, n, rotation, "rotation");
+}
+VX_CATCH()
 
-void XrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 0>(n, angle); }
-void YrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 1>(n, angle); }
-void ZrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 2>(n, angle); }
+void XrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 0>(__func__, n, angle); }
+VX_CATCH()
+void YrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 1>(__func__, n, angle); }
+VX_CATCH()
+void ZrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 2>(__func__, n, angle); }
+VX_CATCH()
 
-float ObjectPositionX(NodeHandle n) { return getAxis<Position, 0>(n); }
-float ObjectPositionY(NodeHandle n) { return getAxis<Position, 1>(n); }
-float ObjectPositionZ(NodeHandle n) { return getAxis<Position, 2>(n); }
-void ObjectPositionVector(NodeHandle n, Vec3* outPosition) { getVector<Position>(n, outPosition); }
+float ObjectPositionX(NodeHandle n) try { return getAxis<Position, 0>(__func__, n); }
+VX_CATCH(0.0f)
+float ObjectPositionY(NodeHandle n) try { return getAxis<Position, 1>(__func__, n); }
+VX_CATCH(0.0f)
+float ObjectPositionZ(NodeHandle n) try { return getAxis<Position, 2>(__func__, n); }
+VX_CATCH(0.0f)
+void ObjectPositionVector(NodeHandle n, Vec3* outPosition) try {
+    getVector<Position>(__func__, n, outPosition, "outPosition");
+}
+VX_CATCH()
 
-float ObjectAngleX(NodeHandle n) { return getAxis<Rotation, 0>(n); }
-float ObjectAngleY(NodeHandle n) { return getAxis<Rotation, 1>(n); }
-float ObjectAngleZ(NodeHandle n) { return getAxis<Rotation, 2>(n); }
-void ObjectAngleVector(NodeHandle n, Vec3* outRotation) { getVector<Rotation>(n, outRotation); }
+float ObjectAngleX(NodeHandle n) try { return getAxis<Rotation, 0>(__func__, n); }
+VX_CATCH(0.0f)
+float ObjectAngleY(NodeHandle n) try { return getAxis<Rotation, 1>(__func__, n); }
+VX_CATCH(0.0f)
+float ObjectAngleZ(NodeHandle n) try { return getAxis<Rotation, 2>(__func__, n); }
+VX_CATCH(0.0f)
+void ObjectAngleVector(NodeHandle n, Vec3* outRotation) try {
+    getVector<Rotation>(__func__, n, outRotation, "outRotation");
+}
+VX_CATCH()

@@ -3,8 +3,9 @@
 //
 // StopSoundEngine gives back the library's reference and clears the field,
 // so later calls find the engine stopped. A SoundHandle the client still
-// holds then stays valid (as a finished sound) until ReleaseSound frees it.
-#include "context.h"
+// holds then stays live (as a finished sound) until ReleaseSound frees it;
+// ReleaseSound ends the handle at once, whatever the sound is doing.
+#include "handles.h"
 
 #include "sound/vxsound.h"
 
@@ -12,7 +13,6 @@ namespace vx {
 namespace {
 
 vxsound::ISoundEngine* soundEngine() { return context.SoundEngine; }
-vxsound::ISound* sound(SoundHandle h) { return reinterpret_cast<vxsound::ISound*>(h); }
 SoundHandle handle(vxsound::ISound* s) { return reinterpret_cast<SoundHandle>(s); }
 vxsound::vec3df vec3df(float x, float y, float z) { return vxsound::vec3df(x, y, z); }
 
@@ -25,133 +25,176 @@ vxsound::E_STREAM_MODE streamMode(int mode) {
     }
 }
 
+// A sound the engine handed back is the client's, and live until released.
+SoundHandle played(vxsound::ISound* sound) {
+    if (!sound) return nullptr;
+    if (!handles.add(sound, Kind::Sound)) {
+        sound->drop();
+        throw std::bad_alloc();
+    }
+    return handle(sound);
+}
+
+// A per-sound function's guard: the sound engine runs and the sound is live.
+vxsound::ISound* playing(const char* function, SoundHandle h) {
+    return soundStarted(function) ? live<Sound>(function, h) : nullptr;
+}
+
 }  // namespace
 }  // namespace vx
 
 using namespace vx;
 
-int StartSoundEngine(void) {
+int StartSoundEngine(void) try {
     // A second start replaces the engine instead of leaking the first.
     if (context.SoundEngine) StopSoundEngine();
     context.SoundEngine = vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, vxsound::ESEO_DEFAULT_OPTIONS,
                                                         nullptr, "1.2.0");
+    if (!context.SoundEngine) fail(__func__, "no audio output device could be opened");
     return truth(context.SoundEngine != nullptr);
 }
+VX_CATCH(0)
 
-void StopSoundEngine(void) {
-    if (!soundReady()) return;
+void StopSoundEngine(void) try {
+    // A second stop has nothing to do.
+    if (!context.SoundEngine) return;
     soundEngine()->drop();
     context.SoundEngine = nullptr;
 }
+VX_CATCH()
 
-void UpdateSounds(void) {
-    if (!soundReady()) return;
+void UpdateSounds(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->update();
 }
+VX_CATCH()
 
-void SetGlobalVolume(float volume) {
-    if (!soundReady()) return;
+void SetGlobalVolume(float volume) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setSoundVolume(volume);
 }
+VX_CATCH()
 
-void PauseAllSounds(int paused) {
-    if (!soundReady()) return;
+void PauseAllSounds(int paused) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setAllSoundsPaused(flag8(paused));
 }
+VX_CATCH()
 
-void StopAllSounds(void) {
-    if (!soundReady()) return;
+void StopAllSounds(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->stopAllSounds();
 }
+VX_CATCH()
 
 void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ,
-                         float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) {
-    if (!soundReady()) return;
+                         float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setListenerPosition(vec3df(positionX, positionY, positionZ), vec3df(lookX, lookY, lookZ),
                                        vec3df(velocityX, velocityY, velocityZ), vec3df(upX, upY, upZ));
 }
+VX_CATCH()
 
 SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode,
-                        int enableSoundEffects) {
-    if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play2D(fileName, flag32(playLooped), flag32(startPaused), flag32(track),
+                        int enableSoundEffects) try {
+    if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    return played(
+                  soundEngine()->play2D(fileName, flag32(playLooped), flag32(startPaused), flag32(track),
                                         vx::streamMode(streamMode), flag32(enableSoundEffects)));
 }
+VX_CATCH(nullptr)
 
 SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track,
-                        int streamMode, int enableSoundEffects) {
-    if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play3D(fileName, vec3df(x, y, z), flag32(playLooped), flag32(startPaused),
+                        int streamMode, int enableSoundEffects) try {
+    if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    return played(
+                  soundEngine()->play3D(fileName, vec3df(x, y, z), flag32(playLooped), flag32(startPaused),
                                         flag32(track), vx::streamMode(streamMode), flag32(enableSoundEffects)));
 }
+VX_CATCH(nullptr)
 
-void DeleteSound(const char* name) {
-    if (!soundReady(name)) return;
+void DeleteSound(const char* name) try {
+    if (!soundStarted(__func__) || !given(__func__, name, "name")) return;
     soundEngine()->removeSoundSource(name);
 }
+VX_CATCH()
 
-void DeleteAllSoundSources(void) {
-    if (!soundReady()) return;
+void DeleteAllSoundSources(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->removeAllSoundSources();
 }
+VX_CATCH()
 
 // A handle outlives the engine that made it, so it is given back whether or
-// not the engine still runs.
-void ReleaseSound(SoundHandle s) {
+// not the engine still runs; a second release finds it dead.
+void ReleaseSound(SoundHandle h) try {
+    if (!h) return;
+    vxsound::ISound* s = live<Sound>(__func__, h);
     if (!s) return;
-    sound(s)->drop();
+    handles.remove(s);
+    s->drop();
 }
+VX_CATCH()
 
-void StopSound(SoundHandle s) {
-    if (!soundReady(s)) return;
-    sound(s)->stop();
+void StopSound(SoundHandle h) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->stop();
 }
+VX_CATCH()
 
-void PauseSound(SoundHandle s, int paused) {
-    if (!soundReady(s)) return;
-    sound(s)->setIsPaused(flag32(paused));
+void PauseSound(SoundHandle h, int paused) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->setIsPaused(flag32(paused));
 }
+VX_CATCH()
 
-int SoundIsFinished(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->isFinished());
+// A sound whose engine was stopped has finished, so a loop waiting for the
+// end ends.
+int SoundIsFinished(SoundHandle h) try {
+    vxsound::ISound* s = live<Sound>(__func__, h);
+    if (!s) return 0;
+    return truth(!context.SoundEngine || s->isFinished());
 }
+VX_CATCH(0)
 
-unsigned int GetPlayLength(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return sound(s)->getPlayLength();
+unsigned int GetPlayLength(SoundHandle h) try {
+    vxsound::ISound* s = playing(__func__, h);
+    return s ? s->getPlayLength() : 0;
 }
+VX_CATCH(0)
 
-unsigned int GetPlayPosition(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return sound(s)->getPlayPosition();
+unsigned int GetPlayPosition(SoundHandle h) try {
+    vxsound::ISound* s = playing(__func__, h);
+    return s ? s->getPlayPosition() : 0;
 }
+VX_CATCH(0)
 
-int SetPlayPosition(SoundHandle s, unsigned int playPosition) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->setPlayPosition(playPosition));
+int SetPlayPosition(SoundHandle h, unsigned int playPosition) try {
+    vxsound::ISound* s = playing(__func__, h);
+    return s ? truth(s->setPlayPosition(playPosition)) : 0;
 }
+VX_CATCH(0)
 
-int SetPlaybackSpeed(SoundHandle s, float speed) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->setPlaybackSpeed(speed));
+int SetPlaybackSpeed(SoundHandle h, float speed) try {
+    vxsound::ISound* s = playing(__func__, h);
+    return s ? truth(s->setPlaybackSpeed(speed)) : 0;
 }
+VX_CATCH(0)
 
-void SetSoundVolume(SoundHandle s, float volume) {
-    if (!soundReady(s)) return;
-    sound(s)->setVolume(volume);
+void SetSoundVolume(SoundHandle h, float volume) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->setVolume(volume);
 }
+VX_CATCH()
 
-void SetMinDistance(SoundHandle s, float minDistance) {
-    if (!soundReady(s)) return;
-    sound(s)->setMinDistance(minDistance);
+void SetMinDistance(SoundHandle h, float minDistance) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->setMinDistance(minDistance);
 }
+VX_CATCH()
 
-void SetSoundPosition(SoundHandle s, float x, float y, float z) {
-    if (!soundReady(s)) return;
-    sound(s)->setPosition(vec3df(x, y, z));
+void SetSoundPosition(SoundHandle h, float x, float y, float z) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->setPosition(vec3df(x, y, z));
 }
+VX_CATCH()
 
-void SetSoundPositionVector(SoundHandle s, Vec3 position) {
-    SetSoundPosition(s, position.X, position.Y, position.Z);
+void SetSoundPositionVector(SoundHandle h, Vec3 position) try {
+    if (vxsound::ISound* s = playing(__func__, h)) s->setPosition(vec3df(position.X, position.Y, position.Z));
 }
+VX_CATCH()

@@ -2,7 +2,7 @@
 // pixels read back from the frame under way, media and fixture paths.
 #pragma once
 
-#include "context.h"
+#include "handles.h"
 #include "vornix.h"
 
 #include <gtest/gtest.h>
