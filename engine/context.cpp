@@ -1,5 +1,5 @@
 // The engine context, device start and stop, and the frame cycle.
-#include "handles.h"
+#include "loading.h"
 
 #include <X11/Xlib.h>
 
@@ -50,8 +50,16 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     params.EventReceiver = &receiver();
 
     context.Started = false;
+    Attempt attempt(__func__, nullptr);
     context.Device = createDeviceTolerantOfX(params);
-    if (!context.Device) return 0;
+    if (!context.Device) {
+        const char* heard = attempt.takeReason();
+        if (*heard)
+            fail(__func__, "cannot create the OpenGL device: %s", heard);
+        else
+            fail(__func__, "cannot create the OpenGL device");
+        return 0;
+    }
     context.VideoDriver = context.Device->getVideoDriver();
     if (!context.VideoDriver) return 0;
     context.SceneManager = context.Device->getSceneManager();
@@ -121,10 +129,25 @@ void AllowTransparentZWrite(void) try {
 }
 VX_CATCH()
 
+namespace {
+
+bool isZipArchive(irr::io::IReadFile* file) {
+    irr::io::IFileSystem* fs = context.Device->getFileSystem();
+    for (irr::u32 i = 0; i < fs->getArchiveLoaderCount(); ++i) {
+        irr::io::IArchiveLoader* loader = fs->getArchiveLoader(i);
+        file->seek(0);
+        if (loader->isALoadableFileFormat(irr::io::EFAT_ZIP) && loader->isALoadableFileFormat(file)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) try {
     if (!started(__func__) || !given(__func__, fileName, "fileName")) return;
+    Attempt attempt(__func__, fileName);
     if (!context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
                                                           irr::io::EFAT_ZIP))
-        fail(__func__, "cannot open the archive \"%s\"", fileName);
+        notLoaded(__func__, fileName, attempt, isZipArchive, "zip archive");
 }
 VX_CATCH()

@@ -1,5 +1,5 @@
 // The event receiver with its key and mouse queues, and the cursor.
-#include "handles.h"
+#include "loading.h"
 
 namespace vx {
 namespace {
@@ -56,6 +56,9 @@ public:
             r.Modifiers = (event.KeyInput.Shift ? 1 : 0) | (event.KeyInput.Control ? 2 : 0);
             keyQueue.commit();
             passToActiveCamera(event);
+        } else if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
+            // Handled here, Irrlicht prints nothing itself.
+            heardFromIrrlicht(event.LogEvent.Level, event.LogEvent.Text);
         }
         // Every event counts as handled: nothing goes on to the GUI or the scene manager.
         return true;

@@ -1,16 +1,25 @@
 // Meshes: loading into the scene manager's mesh cache and taking them out.
-#include "handles.h"
+#include "loading.h"
 
 using namespace vx;
 
 namespace {
 
+// getMesh chooses the loader by the file's name extension alone.
+bool someMeshLoaderTakes(irr::io::IReadFile* file) {
+    irr::scene::ISceneManager* scene = context.SceneManager;
+    for (irr::u32 i = 0; i < scene->getMeshLoaderCount(); ++i)
+        if (scene->getMeshLoader(i)->isALoadableFileExtension(file->getFileName())) return true;
+    return false;
+}
+
 // Both load functions: one mesh cache, so a file loaded under one name is
 // found by the other.
 MeshHandle loadMesh(const char* function, const char* fileName) {
     if (!started(function) || !given(function, fileName, "fileName")) return nullptr;
+    Attempt attempt(function, fileName);
     irr::scene::IAnimatedMesh* mesh = context.SceneManager->getMesh(narrow(fileName));
-    if (!mesh) fail(function, "cannot load \"%s\"", fileName);
+    if (!mesh) notLoaded(function, fileName, attempt, someMeshLoaderTakes, "mesh");
     return issue(mesh);
 }
 

@@ -7,6 +7,7 @@
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
 
+#include "sound/loopback.h"
 #include "sound/vxsound.h"
 
 namespace vx {
@@ -26,8 +27,13 @@ vxsound::E_STREAM_MODE streamMode(int mode) {
 }
 
 // A sound the engine handed back is the client's, and live until released.
-SoundHandle played(vxsound::ISound* sound) {
-    if (!sound) return nullptr;
+// A play that gave nothing says why, if it failed.
+SoundHandle played(const char* function, const char* fileName, vxsound::ISound* sound) {
+    if (!sound) {
+        const std::string why = vxsound::playError(soundEngine());
+        if (!why.empty()) fail(function, "cannot play \"%s\": %s", fileName, why.c_str());
+        return nullptr;
+    }
     if (!handles.add(sound, Kind::Sound)) {
         sound->drop();
         throw std::bad_alloc();
@@ -48,8 +54,11 @@ using namespace vx;
 int StartSoundEngine(void) try {
     // A second start replaces the engine instead of leaking the first.
     if (context.SoundEngine) StopSoundEngine();
-    context.SoundEngine = vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, vxsound::ESEO_DEFAULT_OPTIONS,
-                                                        nullptr, "1.2.0");
+    // The library says why a sound does not play (GetLastError and standard
+    // error); the engine need not print it to standard output as well.
+    context.SoundEngine = vxsound::createIrrKlangDevice(
+        vxsound::ESOD_AUTO_DETECT, vxsound::ESEO_DEFAULT_OPTIONS & ~vxsound::ESEO_PRINT_DEBUG_INFO_TO_STDOUT, nullptr,
+        "1.2.0");
     if (!context.SoundEngine) fail(__func__, "no audio output device could be opened");
     return truth(context.SoundEngine != nullptr);
 }
@@ -98,7 +107,7 @@ VX_CATCH()
 SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode,
                         int enableSoundEffects) try {
     if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
-    return played(
+    return played(__func__, fileName,
                   soundEngine()->play2D(fileName, flag32(playLooped), flag32(startPaused), flag32(track),
                                         vx::streamMode(streamMode), flag32(enableSoundEffects)));
 }
@@ -107,7 +116,7 @@ VX_CATCH(nullptr)
 SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track,
                         int streamMode, int enableSoundEffects) try {
     if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
-    return played(
+    return played(__func__, fileName,
                   soundEngine()->play3D(fileName, vec3df(x, y, z), flag32(playLooped), flag32(startPaused),
                                         flag32(track), vx::streamMode(streamMode), flag32(enableSoundEffects)));
 }

@@ -1,14 +1,15 @@
 // Bitmap fonts and 2D text. Fonts belong to the GUI environment; text is
 // drawn in white from the rectangle's upper-left corner, neither centred nor
 // clipped, so the rectangle's right and bottom edges do not cut it.
-#include "handles.h"
+#include "loading.h"
 
 using namespace vx;
 
 FontHandle LoadBitmapFont(const char* fileName) try {
     if (!started(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    Attempt attempt(__func__, fileName);
     irr::gui::IGUIFont* f = context.Device->getGUIEnvironment()->getFont(narrow(fileName));
-    if (!f) fail(__func__, "cannot load \"%s\"", fileName);
+    if (!f) notLoaded(__func__, fileName, attempt, imageLoaderTakes, "image");
     return issue(f);
 }
 VX_CATCH(nullptr)

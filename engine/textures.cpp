@@ -1,7 +1,7 @@
 // Textures and 2D images: one video driver call each (DeleteTexture first
 // takes the texture off the materials that name it). The driver owns every
 // texture and keeps it in its cache under its file name.
-#include "handles.h"
+#include "loading.h"
 
 using namespace vx;
 
@@ -47,8 +47,9 @@ using irr::core::recti;
 
 TextureHandle LoadTexture(const char* fileName) try {
     if (!started(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    Attempt attempt(__func__, fileName);
     ITexture* t = context.VideoDriver->getTexture(narrow(fileName));
-    if (!t) fail(__func__, "cannot load \"%s\"", fileName);
+    if (!t) notLoaded(__func__, fileName, attempt, imageLoaderTakes, "image");
     return issue(t);
 }
 VX_CATCH(nullptr)

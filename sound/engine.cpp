@@ -88,7 +88,11 @@ struct Core {
     std::size_t buffers = 0;
     std::size_t bufferBytes = 0;
 
-    void report(const char* file, const std::string& reason) const {
+    // Why the last play call gave no sound; empty when it gave one.
+    std::string playError;
+
+    void report(const char* file, const std::string& reason) {
+        playError = reason;
         if (!debug) return;
         std::printf("vxsound: cannot play \"%s\": %s\n", file, reason.c_str());
         std::fflush(stdout);
@@ -637,6 +641,11 @@ public:
         return true;
     }
 
+    std::string playError() {
+        Locked locked(*core_);
+        return core_->playError;
+    }
+
     EngineStats stats() {
         Locked locked(*core_);
         EngineStats s;
@@ -711,7 +720,11 @@ private:
                  E_STREAM_MODE mode, bool effects) {
         if (!file) return nullptr;
         Locked locked(*core_);
-        if (!core_->alive) return nullptr;
+        core_->playError.clear();
+        if (!core_->alive) {
+            core_->playError = "the engine has no audio device any more";
+            return nullptr;
+        }
         try {
             return playLocked(file, is3D, pos, looped, startPaused, track, mode, effects);
         } catch (const std::bad_alloc&) {
@@ -855,6 +868,11 @@ bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill) {
 EngineStats engineStats(ISoundEngine* engine) {
     auto* e = dynamic_cast<Engine*>(engine);
     return e ? e->stats() : EngineStats{};
+}
+
+std::string playError(ISoundEngine* engine) {
+    auto* e = dynamic_cast<Engine*>(engine);
+    return e ? e->playError() : std::string();
 }
 
 }  // namespace vxsound

@@ -1,10 +1,12 @@
 // Internal to the library and its tests: an engine that renders into memory
-// instead of an audio device, and a look at what an engine holds.
+// instead of an audio device, and a look at what an engine holds and why its
+// last play call failed.
 #pragma once
 
 #include "vxsound.h"
 
 #include <cstddef>
+#include <string>
 
 namespace vxsound {
 
@@ -27,5 +29,9 @@ struct EngineStats {
     std::size_t streamQueued = 0;  // stream buffers queued and not yet played
 };
 EngineStats engineStats(ISoundEngine* engine);
+
+// Why the engine's last play2D or play3D call gave no sound (the file cannot
+// be opened or decoded, no voice is free, ...); empty when it played.
+std::string playError(ISoundEngine* engine);
 
 }  // namespace vxsound
