@@ -13,6 +13,14 @@ Handles handles;
 
 // ---- The table -------------------------------------------------------------------
 
+Kind Handles::kindAfter(std::uintptr_t key, std::size_t first) const {
+    for (std::size_t i = (first + 1) & mask_;; i = (i + 1) & mask_) {
+        const std::uintptr_t slot = slots_[i];
+        if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
+        if (slot == 0) return Kind::None;
+    }
+}
+
 bool Handles::add(const void* object, Kind kind) {
     const auto key = reinterpret_cast<std::uintptr_t>(object);
     if (!key || (key & kKindBits)) return false;

@@ -34,13 +34,14 @@ public:
     Handles& operator=(const Handles&) = delete;
 
     // The kind the object was handed out as; None when it is not live (0 included).
+    // Most lookups end at the first slot; the rest of the run is searched apart.
     Kind kindOf(const void* object) const {
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
-        for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-            const std::uintptr_t slot = slots_[i];
-            if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
-            if (slot == 0) return Kind::None;
-        }
+        const std::size_t i = home(key);
+        const std::uintptr_t slot = slots_[i];
+        if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
+        if (slot == 0) return Kind::None;
+        return kindAfter(key, i);
     }
     // False when the table could not grow (no memory); an object already
     // there keeps its entry.
@@ -64,6 +65,7 @@ private:
     std::size_t home(std::uintptr_t key) const {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
+    Kind kindAfter(std::uintptr_t key, std::size_t first) const;
     bool grow();
     void place(std::uintptr_t slot);
 
@@ -74,7 +76,8 @@ private:
     std::size_t count_ = 0;
 };
 
-extern Handles handles;
+// Hidden, so the guard reaches it directly rather than through the GOT.
+extern Handles handles __attribute__((visibility("hidden")));
 
 // ---- What a function wants of a handle -----------------------------------------
 //

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <time.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -159,7 +160,14 @@ void passOn(Level at, const char* function, const char* text) {
 
 const char* lastError() { return last; }
 
-void escaped(const char* function) noexcept {
+void escaped(const char* signature) noexcept {
+    // "const char* GetObjectName(NodeHandle)": the word before the parenthesis.
+    char function[128];
+    const char* open = std::strchr(signature, '(');
+    const char* start = open ? open : signature;
+    while (start > signature && (std::isalnum(static_cast<unsigned char>(start[-1])) || start[-1] == '_')) --start;
+    const std::size_t n = open ? static_cast<std::size_t>(open - start) : std::strlen(signature);
+    std::snprintf(function, sizeof function, "%.*s", static_cast<int>(n), start);
     try {
         throw;
     } catch (const std::bad_alloc&) {

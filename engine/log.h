@@ -32,16 +32,20 @@ const char* lastError();
 
 // Says what an exception that reached an exported function was ("out of
 // memory" for std::bad_alloc, its what() text otherwise). Call it from a
-// handler only.
-[[gnu::cold]] void escaped(const char* function) noexcept;
+// handler only; signature is the function's __PRETTY_FUNCTION__, of which
+// the name is used.
+[[gnu::cold]] void escaped(const char* signature) noexcept;
 
 }  // namespace vx
 
 // Every exported function is a function-try-block closed by VX_CATCH(value):
 // no exception crosses the interface; the function says what it was and
-// returns value, its failure value (nothing for a void function).
-#define VX_CATCH(...)                \
-    catch (...) {                    \
-        ::vx::escaped(__func__);     \
-        return __VA_ARGS__;          \
+// returns value, its failure value (nothing for a void function). The name
+// comes from __PRETTY_FUNCTION__ rather than the __func__ the guards are
+// given: the compiler would otherwise keep that one pointer in a register
+// across the whole body for the handler's sake.
+#define VX_CATCH(...)                          \
+    catch (...) {                              \
+        ::vx::escaped(__PRETTY_FUNCTION__);    \
+        return __VA_ARGS__;                    \
     }
