@@ -2,17 +2,22 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
+QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps build test test-asan test-tsan demo bench clean
+.PHONY: all deps configure build test test-asan test-tsan demo install package bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
-build: deps
+# CMake's own lines are dropped; its warnings and errors still show.
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+
+build: configure
+	@$(QUIET_BUILD) $(BUILD)
 
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
 test: build
@@ -25,17 +30,32 @@ test-asan:
 # The sound tests under ThreadSanitizer.
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
-	@cmake --build build-tsan -j$(JOBS) --target test_sound
+	@$(QUIET_BUILD) build-tsan test_sound
 	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^test_sound$$'
 
-# Builds and runs the demo: in a window on your display, or on a private Xvfb
-# for a few seconds with a screenshot when there is none.
-demo: build
+# Builds only what the demo needs and runs it: in a window on your display, or
+# on a private Xvfb for a few seconds with a screenshot when there is none.
+demo: configure
+	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
+
+# Installs the library, header, pkg-config file, CMake package, demo, media
+# and docs under $(PREFIX), staged under $(DESTDIR) when that is given.
+install: configure
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
+
+# The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
+package: configure
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
+	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
+	else cat package.log >&2; exit 1; fi
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null
-	@cmake --build build-bench -j$(JOBS)
+	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench
 
 clean:

@@ -1,6 +1,7 @@
 // Sound: latency from Play2DSound to the first rendered sample, mixing cost
-// per second of audio for 1, 16 and 64 voices, and the memory a 10-minute
-// streamed file holds. Rendered through OpenAL Soft's loopback device.
+// per second of audio for 1, 16 and 64 voices, the memory a 10-minute
+// streamed file holds, and whether a playing stream runs dry while long files
+// are decoded whole. Rendered through OpenAL Soft's loopback device.
 #include "bench_rows.h"
 #include "context.h"
 #include "sound_fixtures.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -152,11 +154,11 @@ int main(int argc, char** argv) {
     ten.seconds = 600;
     const std::string longFile = temp("ten-minutes.wav");
     vxsoundtest::writeTone(longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, ten);
-    vxsound::ISoundEngine* engine = vxsound::createLoopbackEngine(vxsound::ESEO_MULTI_THREADED, kRate);
+    vxsound::Engine* engine = vxsound::createLoopbackEngine(vxsound::kThreaded, kRate);
     const long rssBefore = rssKiB();
     long rssMost = rssBefore;
     std::size_t bytesMost = 0;
-    vxsound::ISound* sound = engine->play2D(longFile.c_str(), false, false, true, vxsound::ESM_AUTO_DETECT);
+    vxsound::Sound* sound = engine->play2D(longFile.c_str(), vxsound::kHandBack);
     std::vector<float> block(2 * 4096);
     bool finished = false;
     for (long done = 0; done < 601L * kRate && sound; done += 4096) {
@@ -167,15 +169,57 @@ int main(int argc, char** argv) {
         }
         if ((finished = sound->isFinished())) break;
     }
-    if (sound) sound->drop();
-    engine->drop();
-    std::remove(longFile.c_str());
+    if (sound) sound->release();
+    engine->release();
     const double wholeBytes = ten.seconds * kRate * 2 * 2;
     vxbench::row("sound: memory streaming a 10-minute file", "flat (<= 256 KiB)",
                  vxbench::fixed(bytesMost / 1024.0, 0) + " KiB in buffers (whole file " +
                      vxbench::fixed(wholeBytes / 1048576.0, 0) + " MiB), RSS +" +
                      std::to_string(rssMost - rssBefore) + " KiB" + (finished ? "" : ", DID NOT FINISH"),
                  vxbench::fixed(bytesMost / 262144.0), finished && bytesMost <= 256 * 1024);
+
+    // A stream plays on a real-time output, refilled by the engine's thread,
+    // while the client's thread opens and decodes whole a 10-minute MP3 and
+    // the 10-minute WAV. The stream holds about 0.74 s queued.
+    const std::string longMp3 = temp("ten-minutes.mp3");
+    vxsoundtest::writeLongMp3(longMp3, 60);
+    vxsoundtest::Tone streamTone;
+    streamTone.seconds = 5;
+    const std::string streamFile = temp("stream.wav");
+    vxsoundtest::writeTone(streamFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, streamTone);
+    engine = vxsound::createLoopbackEngine(vxsound::kThreaded, kRate);
+    vxsound::Sound* stream =
+        engine->play2D(streamFile.c_str(), vxsound::kLooped | vxsound::kHandBack, vxsound::StreamMode::Streamed);
+    std::string decodeTimes;
+    bool decoded = stream != nullptr;
+    vxsoundtest::Rendered heard;
+    {
+        vxsoundtest::RealTimeOutput output(engine, kRate);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (const std::string* file : {&longMp3, &longFile}) {
+            const auto start = std::chrono::steady_clock::now();
+            vxsound::Sound* whole = engine->play2D(file->c_str(), vxsound::kStartPaused, vxsound::StreamMode::Whole);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            decoded = decoded && whole;
+            if (whole) whole->release();
+            decodeTimes += (decodeTimes.empty() ? "" : ", ") + vxbench::fixed(s, 2) + " s " +
+                           (file == &longMp3 ? "MP3" : "WAV");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        heard = output.stop();
+    }
+    const std::size_t underruns = vxsound::engineStats(engine).underruns;
+    const int gaps = heard.gaps(0, 0.5 / M_SQRT2 / 2, 0.05);
+    if (stream) stream->release();
+    engine->release();
+    vxbench::row("sound: stream underruns while 10-minute files decode whole", "0",
+                 std::to_string(underruns) + " underruns, " + std::to_string(gaps) +
+                     " silent 10 ms windows in " + vxbench::fixed(double(heard.frames()) / kRate, 1) +
+                     " s heard; decoded in " + decodeTimes + (decoded ? "" : ", A FILE DID NOT PLAY"),
+                 "-", decoded && underruns == 0 && gaps == 0);
+    std::remove(longFile.c_str());
+    std::remove(longMp3.c_str());
+    std::remove(streamFile.c_str());
 
     StopSoundEngine();
     std::remove(toneFile.c_str());

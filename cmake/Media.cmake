@@ -31,5 +31,21 @@ foreach(name IN LISTS VX_IRRLICHT_MEDIA)
   endif()
   list(APPEND _vx_media_outputs ${out})
 endforeach()
+
+# A short spoken line to play through the sound functions: 16-bit mono WAV
+# at 22050 Hz, spoken by espeak-ng.
+find_program(VX_ESPEAK espeak-ng)
+if(NOT VX_ESPEAK)
+  message(FATAL_ERROR "espeak-ng not found: run scripts/install-deps")
+endif()
+set(_vx_hello ${VX_MEDIA_DIR}/hello.wav)
+add_custom_command(OUTPUT ${_vx_hello}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_MEDIA_DIR}
+  COMMAND ${VX_ESPEAK} -v en -w ${_vx_hello}.part "Hello from Vornix Engine"
+  COMMAND ${CMAKE_COMMAND} -E rename ${_vx_hello}.part ${_vx_hello}
+  COMMENT "Speaking hello.wav"
+  VERBATIM)
+list(APPEND _vx_media_outputs ${_vx_hello})
+
 # Other parts of the build add their generated media (the baked font) to this target.
 add_custom_target(media ALL DEPENDS ${_vx_media_outputs})

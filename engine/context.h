@@ -4,7 +4,7 @@
 #include "convert.h"
 
 namespace vxsound {
-class ISoundEngine;
+class Engine;
 }
 
 namespace vx {
@@ -14,7 +14,7 @@ struct EngineContext {
     irr::video::IVideoDriver* VideoDriver = nullptr;
     irr::scene::ISceneManager* SceneManager = nullptr;
     irr::gui::IGUIEnvironment* GuiEnvironment = nullptr;
-    vxsound::ISoundEngine* SoundEngine = nullptr;
+    vxsound::Engine* SoundEngine = nullptr;
     // Set once StartEngine has filled all four device fields, cleared by
     // StopEngine.
     bool Started = false;

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 namespace vxsound {
-class ISound;
+class Sound;
 }
 
 namespace vx {
@@ -140,7 +140,7 @@ struct Selector : Plain<irr::scene::ITriangleSelector, SelectorHandle, Kind::Sel
 struct Emitter : Plain<irr::scene::IParticleEmitter, EmitterHandle, Kind::Emitter> {
     static constexpr const char* name = "emitter";
 };
-struct Sound : Plain<vxsound::ISound, SoundHandle, Kind::Sound> {
+struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
     static constexpr const char* name = "sound";
 };
 

@@ -1,5 +1,5 @@
-// Sound: the sound engine, 2D and 3D sounds from files, the listener and
-// control of single sounds. Each function is one call into our sound engine.
+// The exported sound functions. Each converts its arguments and makes one
+// call into the sound engine of sound/vxsound.h, kept in the context.
 //
 // StopSoundEngine gives back the library's reference and clears the field,
 // so later calls find the engine stopped. A SoundHandle the client still
@@ -13,36 +13,44 @@
 namespace vx {
 namespace {
 
-vxsound::ISoundEngine* soundEngine() { return context.SoundEngine; }
-SoundHandle handle(vxsound::ISound* s) { return reinterpret_cast<SoundHandle>(s); }
-vxsound::vec3df vec3df(float x, float y, float z) { return vxsound::vec3df(x, y, z); }
+vxsound::Engine* soundEngine() { return context.SoundEngine; }
+SoundHandle handle(vxsound::Sound* s) { return reinterpret_cast<SoundHandle>(s); }
+vxsound::Vector3 vector3(float x, float y, float z) { return vxsound::Vector3{x, y, z}; }
 
 // 0 auto-detect, 1 streaming, 2 whole file; any other value lets the engine choose.
-vxsound::E_STREAM_MODE streamMode(int mode) {
+vxsound::StreamMode streamMode(int mode) {
     switch (mode) {
-        case vxsound::ESM_STREAMING: return vxsound::ESM_STREAMING;
-        case vxsound::ESM_NO_STREAMING: return vxsound::ESM_NO_STREAMING;
-        default: return vxsound::ESM_AUTO_DETECT;
+        case 1: return vxsound::StreamMode::Streamed;
+        case 2: return vxsound::StreamMode::Whole;
+        default: return vxsound::StreamMode::Auto;
     }
+}
+
+// The int flags of a play call. A sound with effects enabled is handed back
+// like a tracked one: the effects would be set on it, and the engine offers
+// none beyond that.
+unsigned playFlags(int looped, int startPaused, int track, int effects) {
+    return (flag32(looped) ? vxsound::kLooped : 0u) | (flag32(startPaused) ? vxsound::kStartPaused : 0u) |
+           (flag32(track) || flag32(effects) ? vxsound::kHandBack : 0u);
 }
 
 // A sound the engine handed back is the client's, and live until released.
 // A play that gave nothing says why, if it failed.
-SoundHandle played(const char* function, const char* fileName, vxsound::ISound* sound) {
+SoundHandle played(const char* function, const char* fileName, vxsound::Sound* sound) {
     if (!sound) {
         const std::string why = vxsound::playError(soundEngine());
         if (!why.empty()) fail(function, "cannot play \"%s\": %s", fileName, why.c_str());
         return nullptr;
     }
     if (!handles.add(sound, Kind::Sound)) {
-        sound->drop();
+        sound->release();
         throw std::bad_alloc();
     }
     return handle(sound);
 }
 
 // A per-sound function's guard: the sound engine runs and the sound is live.
-vxsound::ISound* playing(const char* function, SoundHandle h) {
+vxsound::Sound* playing(const char* function, SoundHandle h) {
     return soundStarted(function) ? live<Sound>(function, h) : nullptr;
 }
 
@@ -54,11 +62,11 @@ using namespace vx;
 int StartSoundEngine(void) try {
     // A second start replaces the engine instead of leaking the first.
     if (context.SoundEngine) StopSoundEngine();
-    // The library says why a sound does not play (GetLastError and standard
-    // error); the engine need not print it to standard output as well.
-    context.SoundEngine = vxsound::createIrrKlangDevice(
-        vxsound::ESOD_AUTO_DETECT, vxsound::ESEO_DEFAULT_OPTIONS & ~vxsound::ESEO_PRINT_DEBUG_INFO_TO_STDOUT, nullptr,
-        "1.2.0");
+    // The system's default output, multi-threaded. The library says why a
+    // file does not play (GetLastError and standard error): the engine need
+    // not report it on standard output as well.
+    context.SoundEngine =
+        vxsound::createEngine(vxsound::kDefaultEngineOptions & ~vxsound::kReportFailures, nullptr);
     if (!context.SoundEngine) fail(__func__, "no audio output device could be opened");
     return truth(context.SoundEngine != nullptr);
 }
@@ -67,7 +75,7 @@ VX_CATCH(0)
 void StopSoundEngine(void) try {
     // A second stop has nothing to do.
     if (!context.SoundEngine) return;
-    soundEngine()->drop();
+    soundEngine()->release();
     context.SoundEngine = nullptr;
 }
 VX_CATCH()
@@ -80,27 +88,27 @@ VX_CATCH()
 
 void SetGlobalVolume(float volume) try {
     if (!soundStarted(__func__)) return;
-    soundEngine()->setSoundVolume(volume);
+    soundEngine()->setMasterVolume(volume);
 }
 VX_CATCH()
 
 void PauseAllSounds(int paused) try {
     if (!soundStarted(__func__)) return;
-    soundEngine()->setAllSoundsPaused(flag8(paused));
+    soundEngine()->setAllPaused(flag8(paused));
 }
 VX_CATCH()
 
 void StopAllSounds(void) try {
     if (!soundStarted(__func__)) return;
-    soundEngine()->stopAllSounds();
+    soundEngine()->stopAll();
 }
 VX_CATCH()
 
 void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ,
                          float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) try {
     if (!soundStarted(__func__)) return;
-    soundEngine()->setListenerPosition(vec3df(positionX, positionY, positionZ), vec3df(lookX, lookY, lookZ),
-                                       vec3df(velocityX, velocityY, velocityZ), vec3df(upX, upY, upZ));
+    soundEngine()->setListener(vector3(positionX, positionY, positionZ), vector3(lookX, lookY, lookZ),
+                               vector3(velocityX, velocityY, velocityZ), vector3(upX, upY, upZ));
 }
 VX_CATCH()
 
@@ -108,8 +116,8 @@ SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, i
                         int enableSoundEffects) try {
     if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
     return played(__func__, fileName,
-                  soundEngine()->play2D(fileName, flag32(playLooped), flag32(startPaused), flag32(track),
-                                        vx::streamMode(streamMode), flag32(enableSoundEffects)));
+                  soundEngine()->play2D(fileName, playFlags(playLooped, startPaused, track, enableSoundEffects),
+                                        vx::streamMode(streamMode)));
 }
 VX_CATCH(nullptr)
 
@@ -117,20 +125,21 @@ SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int pla
                         int streamMode, int enableSoundEffects) try {
     if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
     return played(__func__, fileName,
-                  soundEngine()->play3D(fileName, vec3df(x, y, z), flag32(playLooped), flag32(startPaused),
-                                        flag32(track), vx::streamMode(streamMode), flag32(enableSoundEffects)));
+                  soundEngine()->play3D(fileName, vector3(x, y, z),
+                                        playFlags(playLooped, startPaused, track, enableSoundEffects),
+                                        vx::streamMode(streamMode)));
 }
 VX_CATCH(nullptr)
 
 void DeleteSound(const char* name) try {
     if (!soundStarted(__func__) || !given(__func__, name, "name")) return;
-    soundEngine()->removeSoundSource(name);
+    soundEngine()->removeSource(name);
 }
 VX_CATCH()
 
 void DeleteAllSoundSources(void) try {
     if (!soundStarted(__func__)) return;
-    soundEngine()->removeAllSoundSources();
+    soundEngine()->removeAllSources();
 }
 VX_CATCH()
 
@@ -138,72 +147,72 @@ VX_CATCH()
 // not the engine still runs; a second release finds it dead.
 void ReleaseSound(SoundHandle h) try {
     if (!h) return;
-    vxsound::ISound* s = live<Sound>(__func__, h);
+    vxsound::Sound* s = live<Sound>(__func__, h);
     if (!s) return;
     handles.remove(s);
-    s->drop();
+    s->release();
 }
 VX_CATCH()
 
 void StopSound(SoundHandle h) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->stop();
+    if (vxsound::Sound* s = playing(__func__, h)) s->stop();
 }
 VX_CATCH()
 
 void PauseSound(SoundHandle h, int paused) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->setIsPaused(flag32(paused));
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPaused(flag32(paused));
 }
 VX_CATCH()
 
 // A sound whose engine was stopped has finished, so a loop waiting for the
 // end ends.
 int SoundIsFinished(SoundHandle h) try {
-    vxsound::ISound* s = live<Sound>(__func__, h);
+    vxsound::Sound* s = live<Sound>(__func__, h);
     if (!s) return 0;
     return truth(!context.SoundEngine || s->isFinished());
 }
 VX_CATCH(0)
 
 unsigned int GetPlayLength(SoundHandle h) try {
-    vxsound::ISound* s = playing(__func__, h);
-    return s ? s->getPlayLength() : 0;
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? s->length() : 0;
 }
 VX_CATCH(0)
 
 unsigned int GetPlayPosition(SoundHandle h) try {
-    vxsound::ISound* s = playing(__func__, h);
-    return s ? s->getPlayPosition() : 0;
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? s->offset() : 0;
 }
 VX_CATCH(0)
 
 int SetPlayPosition(SoundHandle h, unsigned int playPosition) try {
-    vxsound::ISound* s = playing(__func__, h);
-    return s ? truth(s->setPlayPosition(playPosition)) : 0;
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? truth(s->seek(playPosition)) : 0;
 }
 VX_CATCH(0)
 
 int SetPlaybackSpeed(SoundHandle h, float speed) try {
-    vxsound::ISound* s = playing(__func__, h);
-    return s ? truth(s->setPlaybackSpeed(speed)) : 0;
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? truth(s->setSpeed(speed)) : 0;
 }
 VX_CATCH(0)
 
 void SetSoundVolume(SoundHandle h, float volume) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->setVolume(volume);
+    if (vxsound::Sound* s = playing(__func__, h)) s->setVolume(volume);
 }
 VX_CATCH()
 
 void SetMinDistance(SoundHandle h, float minDistance) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->setMinDistance(minDistance);
+    if (vxsound::Sound* s = playing(__func__, h)) s->setMinDistance(minDistance);
 }
 VX_CATCH()
 
 void SetSoundPosition(SoundHandle h, float x, float y, float z) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->setPosition(vec3df(x, y, z));
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPosition(vector3(x, y, z));
 }
 VX_CATCH()
 
 void SetSoundPositionVector(SoundHandle h, Vec3 position) try {
-    if (vxsound::ISound* s = playing(__func__, h)) s->setPosition(vec3df(position.X, position.Y, position.Z));
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPosition(vector3(position.X, position.Y, position.Z));
 }
 VX_CATCH()

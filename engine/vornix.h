@@ -29,6 +29,12 @@
 #ifndef VORNIX_H
 #define VORNIX_H
 
+/* The version of this interface. Programs built against one major version
+ * run with any later library of that major version (libvornix.so.1). */
+#define VORNIX_VERSION_MAJOR 1
+#define VORNIX_VERSION_MINOR 1
+#define VORNIX_VERSION_PATCH 0
+
 #include <wchar.h>
 
 #if defined(VORNIX_BUILD)

@@ -1,25 +1,27 @@
 // Internal to the library and its tests: an engine that renders into memory
-// instead of an audio device, and a look at what an engine holds and why its
+// instead of an audio device, a look at what an engine holds, and why its
 // last play call failed.
 #pragma once
 
 #include "vxsound.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace vxsound {
 
 // An engine on an OpenAL Soft loopback device producing interleaved stereo
-// 32-bit float samples at sampleRate; 0 when loopback rendering is missing.
-ISoundEngine* createLoopbackEngine(int options, int sampleRate = 44100);
+// 32-bit float samples at sampleRate; null when loopback rendering is missing.
+Engine* createLoopbackEngine(unsigned options, int sampleRate = 44100);
 
 // Renders the next `frames` stereo frames of an engine made by
 // createLoopbackEngine into out (2 * frames floats). With refill, streams are
 // refilled first, as they would be in time for a device's mixing thread;
-// without it they have only what update() or the engine's thread queued.
-// False for other engines.
-bool renderLoopback(ISoundEngine* engine, float* out, int frames, bool refill = true);
+// without it they have only what update() or the engine's thread queued, and
+// the engine's lock is not taken: a thread can render as a device's mixer
+// does while the engine works. False for other engines.
+bool renderLoopback(Engine* engine, float* out, int frames, bool refill = true);
 
 struct EngineStats {
     std::size_t sources = 0;       // sound sources (file names) kept
@@ -27,11 +29,18 @@ struct EngineStats {
     std::size_t buffers = 0;       // OpenAL buffers alive
     std::size_t bufferBytes = 0;   // bytes of sample data in them
     std::size_t streamQueued = 0;  // stream buffers queued and not yet played
+    std::size_t underruns = 0;     // times a stream ran dry before it was refilled
 };
-EngineStats engineStats(ISoundEngine* engine);
+EngineStats engineStats(Engine* engine);
 
 // Why the engine's last play2D or play3D call gave no sound (the file cannot
-// be opened or decoded, no voice is free, ...); empty when it played.
-std::string playError(ISoundEngine* engine);
+// be opened or decoded, no voice is free, ...); empty when it played. For
+// the client's thread, which makes the play calls.
+std::string playError(Engine* engine);
+
+// Runs `hook` for every block that a play call of the engine decodes of a
+// file played whole, on that call's thread, as a slow decode would take its
+// time there. An empty hook removes it.
+void setDecodeHook(Engine* engine, std::function<void()> hook);
 
 }  // namespace vxsound

@@ -13,11 +13,13 @@
 #include <fstream>
 #include <thread>
 
-using vxsound::ESM_AUTO_DETECT;
-using vxsound::ESM_NO_STREAMING;
-using vxsound::ESM_STREAMING;
-using vxsound::ISound;
-using vxsound::vec3df;
+using vxsound::kHandBack;
+using vxsound::kLooped;
+using vxsound::kStartPaused;
+using vxsound::kUnknownMillis;
+using vxsound::Sound;
+using vxsound::StreamMode;
+using vxsound::Vector3;
 using vxsoundtest::Loopback;
 using vxsoundtest::Rendered;
 using vxsoundtest::Tone;
@@ -25,7 +27,6 @@ using vxsoundtest::writeTone;
 
 namespace {
 
-constexpr unsigned kUnknown = 0xFFFFFFFFu;
 constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
 // OpenAL Soft reads its configuration at its first use: point it at the file
@@ -66,13 +67,13 @@ std::string twoHalves() {
 
 // An owned reference to a sound.
 struct Held {
-    explicit Held(ISound* s) : sound(s) {}
+    explicit Held(Sound* s) : sound(s) {}
     ~Held() {
-        if (sound) sound->drop();
+        if (sound) sound->release();
     }
-    ISound* operator->() const { return sound; }
+    Sound* operator->() const { return sound; }
     explicit operator bool() const { return sound != nullptr; }
-    ISound* sound;
+    Sound* sound;
 };
 
 constexpr double kStereoRms = 0.5 / M_SQRT2;  // a 0.5-peak sine
@@ -88,7 +89,7 @@ struct FormatCase {
     int rate = 44100;
 };
 
-class Formats : public ::testing::TestWithParam<std::tuple<FormatCase, vxsound::E_STREAM_MODE>> {};
+class Formats : public ::testing::TestWithParam<std::tuple<FormatCase, vxsound::StreamMode>> {};
 
 TEST_P(Formats, PlaysTheToneAtLevelAndKnowsItsLength) {
     auto [fc, mode] = GetParam();
@@ -97,16 +98,16 @@ TEST_P(Formats, PlaysTheToneAtLevelAndKnowsItsLength) {
     std::string path = fixture(fc.file, fc.format, tone);
     Loopback engine;
     ASSERT_TRUE(engine.get());
-    Held s(engine->play2D(path.c_str(), false, false, true, mode));
+    Held s(engine->play2D(path.c_str(), kHandBack, mode));
     ASSERT_TRUE(s);
-    EXPECT_NEAR(s->getPlayLength(), 1000.0, 40.0);
+    EXPECT_NEAR(s->length(), 1000.0, 40.0);
     Rendered r = engine.render(1.3);
     EXPECT_NEAR(r.rms(0, 0.2, 0.8), kStereoRms, kStereoRms * fc.tolerance);
     EXPECT_NEAR(r.rms(1, 0.2, 0.8), kStereoRms, kStereoRms * fc.tolerance);
     EXPECT_NEAR(r.frequency(0, 0.2, 0.8), 441.0, 3.0);
     EXPECT_LT(r.rms(0, 1.1, 1.3), 0.001) << "plays on past its end";
     EXPECT_TRUE(s->isFinished());
-    EXPECT_EQ(s->getPlayPosition(), kUnknown);
+    EXPECT_EQ(s->offset(), kUnknownMillis);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          FormatCase{"f.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.05},
                                          FormatCase{"f.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.05, 48000},
                                          FormatCase{"f.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.05}),
-                       ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING)));
+                       ::testing::Values(StreamMode::Whole, StreamMode::Streamed)));
 
 TEST(Sound, Mp3WithoutXingFrameHasItsTrueLength) {
     Tone t;
@@ -125,10 +126,10 @@ TEST(Sound, Mp3WithoutXingFrameHasItsTrueLength) {
     ASSERT_TRUE(writeTone(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, t));
     ASSERT_TRUE(vxsoundtest::stripXingFrame(path)) << "the writer left no Xing/Info frame to remove";
     Loopback engine;
-    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    Held s(engine->play2D(path.c_str(), kHandBack, StreamMode::Streamed));
     ASSERT_TRUE(s);
     // Encoder delay and padding remain without the frame: a few dozen ms.
-    EXPECT_NEAR(s->getPlayLength(), 3000.0, 80.0);
+    EXPECT_NEAR(s->length(), 3000.0, 80.0);
     Rendered r = engine.render(3.3);
     EXPECT_NEAR(r.rms(0, 2.5, 2.9), kStereoRms, kStereoRms * 0.05) << "stopped at an estimated length";
     EXPECT_TRUE(s->isFinished());
@@ -138,7 +139,7 @@ TEST(Sound, Mp3WithoutXingFrameHasItsTrueLength) {
 
 TEST(Sound, TwoDMonoToneIsCentred) {
     Loopback engine;
-    Held s(engine->play2D(monoTone().c_str(), true, false, true));
+    Held s(engine->play2D(monoTone().c_str(), kLooped | kHandBack));
     ASSERT_TRUE(s);
     Rendered r = engine.render(0.4);
     EXPECT_GT(r.rms(0, 0.1), 0.1);
@@ -147,13 +148,13 @@ TEST(Sound, TwoDMonoToneIsCentred) {
 
 // Level in each channel of a looped mono tone at a position, heard by the
 // listener as it stands.
-std::pair<double, double> heardAt(Loopback& engine, vec3df at, const std::string& file = monoTone(),
+std::pair<double, double> heardAt(Loopback& engine, Vector3 at, const std::string& file = monoTone(),
                                   float minDistance = 1.0f) {
-    Held s(engine->play3D(file.c_str(), at, true, true, true));
+    Held s(engine->play3D(file.c_str(), at, kLooped | kStartPaused | kHandBack));
     EXPECT_TRUE(s);
     if (!s) return {0, 0};
     if (minDistance != 1.0f) s->setMinDistance(minDistance);
-    s->setIsPaused(false);
+    s->setPaused(false);
     Rendered r = engine.render(0.3);
     s->stop();
     return {r.rms(0, 0.1), r.rms(1, 0.1)};
@@ -162,55 +163,61 @@ std::pair<double, double> heardAt(Loopback& engine, vec3df at, const std::string
 TEST(Sound, ThreeDToneAtNegativeXComesFromTheLeft) {
     Loopback engine;
     // Looking down +z, up +y: -x is on the left.
-    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 1, 0));
-    auto [left, right] = heardAt(engine, vec3df(-3, 0, 0));
+    engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+    auto [left, right] = heardAt(engine, Vector3{-3, 0, 0});
     EXPECT_GT(left, 0.02);
     EXPECT_GT(left, 4 * right);
     // Turned round (looking down -z) the same sound is on the right.
-    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, -1), vec3df(0, 0, 0), vec3df(0, 1, 0));
-    auto [left2, right2] = heardAt(engine, vec3df(-3, 0, 0));
+    engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, -1}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+    auto [left2, right2] = heardAt(engine, Vector3{-3, 0, 0});
     EXPECT_GT(right2, 4 * left2);
     // Listener moved to x = -6: the sound is now 3 to its right.
-    engine->setListenerPosition(vec3df(-6, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 1, 0));
-    auto [left3, right3] = heardAt(engine, vec3df(-3, 0, 0));
+    engine->setListener(Vector3{-6, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+    auto [left3, right3] = heardAt(engine, Vector3{-3, 0, 0});
     EXPECT_GT(right3, 4 * left3);
 }
 
 TEST(Sound, ThreeDLevelFallsInverselyWithDistanceBeyondTheMinimum) {
     Loopback engine;
-    const double near = heardAt(engine, vec3df(0, 0, 1)).first;
+    const double near = heardAt(engine, Vector3{0, 0, 1}).first;
     ASSERT_GT(near, 0.05);
     for (float d : {2.0f, 4.0f, 8.0f}) {
-        EXPECT_NEAR(heardAt(engine, vec3df(0, 0, d)).first / near, 1.0 / d, 0.02 / d) << "distance " << d;
+        EXPECT_NEAR(heardAt(engine, Vector3{0, 0, d}).first / near, 1.0 / d, 0.02 / d) << "distance " << d;
     }
     // Inside the minimum distance the sound plays at full volume.
-    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 0.5f)).first / near, 1.0, 0.02);
-    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 2), monoTone(), 4.0f).first / near, 1.0, 0.02);
-    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 8), monoTone(), 4.0f).first / near, 0.5, 0.01);
+    EXPECT_NEAR(heardAt(engine, Vector3{0, 0, 0.5f}).first / near, 1.0, 0.02);
+    EXPECT_NEAR(heardAt(engine, Vector3{0, 0, 2}, monoTone(), 4.0f).first / near, 1.0, 0.02);
+    EXPECT_NEAR(heardAt(engine, Vector3{0, 0, 8}, monoTone(), 4.0f).first / near, 0.5, 0.01);
     // A stereo file is mixed to mono and attenuated and placed like one.
-    EXPECT_NEAR(heardAt(engine, vec3df(0, 0, 4), stereoTone()).first / near, 0.25, 0.005);
-    auto [left, right] = heardAt(engine, vec3df(-3, 0, 0), stereoTone());
+    EXPECT_NEAR(heardAt(engine, Vector3{0, 0, 4}, stereoTone()).first / near, 0.25, 0.005);
+    auto [left, right] = heardAt(engine, Vector3{-3, 0, 0}, stereoTone());
     EXPECT_GT(left, 4 * right);
 }
 
-TEST(Sound, ListenerWithoutUpVectorStillRendersFiniteSamples) {
+TEST(Sound, AZeroUpVectorIsTakenAsGiven) {
+    // With up (0, 0, 0) the listener has no left and right: a sound off to
+    // the left is heard centred. A default up vector put in its place would
+    // hear it from the left, as up +y does.
     Loopback engine;
-    engine->setListenerPosition(vec3df(0, 0, 0), vec3df(0, 0, 1), vec3df(0, 0, 0), vec3df(0, 0, 0));
-    Held s(engine->play3D(monoTone().c_str(), vec3df(-2, 0, 1), true, false, true));
-    Rendered r = engine.render(0.2);
-    for (float v : r.samples) ASSERT_TRUE(std::isfinite(v));
+    engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 0, 0});
+    auto [left, right] = heardAt(engine, Vector3{-2, 0, 1});
+    EXPECT_GT(left, 0.1);
+    EXPECT_NEAR(left, right, left * 0.01);
+    engine->setListener(Vector3{0, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+    auto [upLeft, upRight] = heardAt(engine, Vector3{-2, 0, 1});
+    EXPECT_GT(upLeft, 4 * upRight);
 }
 
 // ---- Volume, pause, stop, seek, speed ---------------------------------------------
 
 TEST(Sound, SoundAndMasterVolumeScaleTheSamples) {
     Loopback engine;
-    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
+    Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
     const double full = engine.render(0.3).rms(0, 0.1);
     EXPECT_NEAR(full, kStereoRms, kStereoRms * 0.01);
     s->setVolume(0.5f);
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.1) / full, 0.5, 0.01);
-    engine->setSoundVolume(0.5f);
+    engine->setMasterVolume(0.5f);
     EXPECT_NEAR(engine.render(0.3).rms(1, 0.1) / full, 0.25, 0.01);
     s->setVolume(0.0f);
     EXPECT_LT(engine.render(0.3).rms(0, 0.1), 1e-4);
@@ -218,87 +225,87 @@ TEST(Sound, SoundAndMasterVolumeScaleTheSamples) {
 
 TEST(Sound, PauseResumeAndStopActOnTheRenderedStream) {
     Loopback engine;
-    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
+    Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
     EXPECT_GT(engine.render(0.2).rms(0, 0.05), 0.3);
-    s->setIsPaused(true);
-    const unsigned at = s->getPlayPosition();
+    s->setPaused(true);
+    const unsigned at = s->offset();
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
-    EXPECT_EQ(s->getPlayPosition(), at);
+    EXPECT_EQ(s->offset(), at);
     EXPECT_FALSE(s->isFinished());
-    s->setIsPaused(false);
+    s->setPaused(false);
     EXPECT_GT(engine.render(0.2).rms(0, 0.05), 0.3);
-    EXPECT_NEAR(s->getPlayPosition(), at + 200.0, 15.0);
+    EXPECT_NEAR(s->offset(), at + 200.0, 15.0);
     s->stop();
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
     EXPECT_TRUE(s->isFinished());
-    EXPECT_EQ(s->getPlayPosition(), kUnknown);
-    EXPECT_EQ(s->getPlayLength(), 1000u);
-    EXPECT_FALSE(s->setPlayPosition(0));
-    EXPECT_FALSE(s->setPlaybackSpeed(1.0f));
-    s->setIsPaused(false);  // a finished sound stays finished
+    EXPECT_EQ(s->offset(), kUnknownMillis);
+    EXPECT_EQ(s->length(), 1000u);
+    EXPECT_FALSE(s->seek(0));
+    EXPECT_FALSE(s->setSpeed(1.0f));
+    s->setPaused(false);  // a finished sound stays finished
     EXPECT_LT(engine.render(0.2).rms(0), 1e-4);
 }
 
-class Seeking : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+class Seeking : public ::testing::TestWithParam<vxsound::StreamMode> {};
 
 TEST_P(Seeking, SetPlayPositionMovesWhatIsHeard) {
     Loopback engine;
-    Held s(engine->play2D(twoHalves().c_str(), false, false, true, GetParam()));
+    Held s(engine->play2D(twoHalves().c_str(), kHandBack, GetParam()));
     ASSERT_TRUE(s);
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.1), kStereoRms * 0.2, 0.01);
-    EXPECT_TRUE(s->setPlayPosition(1200));
-    EXPECT_NEAR(s->getPlayPosition(), 1200.0, 15.0);
+    EXPECT_TRUE(s->seek(1200));
+    EXPECT_NEAR(s->offset(), 1200.0, 15.0);
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.05), kStereoRms, 0.01);
-    EXPECT_NEAR(s->getPlayPosition(), 1500.0, 25.0);
+    EXPECT_NEAR(s->offset(), 1500.0, 25.0);
     // Back into the quiet half, while paused: stays paused there.
-    s->setIsPaused(true);
-    EXPECT_TRUE(s->setPlayPosition(100));
+    s->setPaused(true);
+    EXPECT_TRUE(s->seek(100));
     EXPECT_LT(engine.render(0.1).rms(0), 1e-4);
-    EXPECT_NEAR(s->getPlayPosition(), 100.0, 15.0);
-    s->setIsPaused(false);
+    EXPECT_NEAR(s->offset(), 100.0, 15.0);
+    s->setPaused(false);
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.05, 0.25), kStereoRms * 0.2, 0.01);
-    EXPECT_FALSE(s->setPlayPosition(2500)) << "beyond the end";
+    EXPECT_FALSE(s->seek(2500)) << "beyond the end";
     EXPECT_FALSE(s->isFinished());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, Seeking, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+INSTANTIATE_TEST_SUITE_P(Sound, Seeking, ::testing::Values(StreamMode::Whole, StreamMode::Streamed));
 
-class Speed : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+class Speed : public ::testing::TestWithParam<vxsound::StreamMode> {};
 
 TEST_P(Speed, DoubleSpeedDoublesThePitchAndHalvesTheTime) {
     Loopback engine;
-    Held s(engine->play2D(stereoTone().c_str(), false, false, true, GetParam()));
-    EXPECT_TRUE(s->setPlaybackSpeed(2.0f));
+    Held s(engine->play2D(stereoTone().c_str(), kHandBack, GetParam()));
+    EXPECT_TRUE(s->setSpeed(2.0f));
     Rendered r = engine.render(0.7);
     EXPECT_NEAR(r.frequency(0, 0.1, 0.4), 882.0, 6.0);
     EXPECT_LT(r.rms(0, 0.52), 1e-4);
     EXPECT_TRUE(s->isFinished());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, Speed, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+INSTANTIATE_TEST_SUITE_P(Sound, Speed, ::testing::Values(StreamMode::Whole, StreamMode::Streamed));
 
 TEST(Sound, RefusedSpeedsReturnFalseAndChangeNothing) {
     Loopback engine;
-    Held s(engine->play2D(stereoTone().c_str(), true, false, true));
-    for (float bad : {-1.0f, std::nanf(""), -INFINITY}) EXPECT_FALSE(s->setPlaybackSpeed(bad)) << bad;
+    Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
+    for (float bad : {-1.0f, std::nanf(""), -INFINITY}) EXPECT_FALSE(s->setSpeed(bad)) << bad;
     EXPECT_NEAR(engine.render(0.3).frequency(0, 0.05), 441.0, 4.0);
 }
 
-class Looping : public ::testing::TestWithParam<vxsound::E_STREAM_MODE> {};
+class Looping : public ::testing::TestWithParam<vxsound::StreamMode> {};
 
 TEST_P(Looping, LoopedSoundPlaysOnPastItsLength) {
     Tone t;
     t.seconds = 0.25;
     std::string path = fixture("short.wav", kWav, t);
     Loopback engine;
-    Held s(engine->play2D(path.c_str(), true, false, true, GetParam()));
+    Held s(engine->play2D(path.c_str(), kLooped | kHandBack, GetParam()));
     Rendered r = engine.render(1.0);
     EXPECT_NEAR(r.rms(0, 0.3, 1.0), kStereoRms, kStereoRms * 0.02);
     EXPECT_FALSE(s->isFinished());
-    EXPECT_LT(s->getPlayPosition(), 250u);
+    EXPECT_LT(s->offset(), 250u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, Looping, ::testing::Values(ESM_NO_STREAMING, ESM_STREAMING));
+INSTANTIATE_TEST_SUITE_P(Sound, Looping, ::testing::Values(StreamMode::Whole, StreamMode::Streamed));
 
 // ---- Streaming ---------------------------------------------------------------------
 
@@ -308,10 +315,10 @@ TEST(Sound, LongFileStreamsToTheEndInFlatMemory) {
     std::string path = fixture("long.wav", kWav, t);
     const double decodedBytes = t.seconds * t.rate * 2 * 2;
     // Multi-threaded: the engine's thread refills while the device renders.
-    Loopback engine(vxsound::ESEO_MULTI_THREADED);
-    Held s(engine->play2D(path.c_str(), false, false, true, ESM_AUTO_DETECT));
+    Loopback engine(vxsound::kThreaded);
+    Held s(engine->play2D(path.c_str(), kHandBack));
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->getPlayLength(), 40000u);
+    EXPECT_EQ(s->length(), 40000u);
     std::size_t most = 0;
     for (int second = 0; second < 40; ++second) {
         Rendered r = engine.render(1.0);
@@ -323,7 +330,7 @@ TEST(Sound, LongFileStreamsToTheEndInFlatMemory) {
     EXPECT_TRUE(s->isFinished());
     EXPECT_EQ(engine.stats().buffers, 0u);
     // The same file asked for as a whole is held as a whole.
-    Held whole(engine->play2D(path.c_str(), false, true, true, ESM_NO_STREAMING));
+    Held whole(engine->play2D(path.c_str(), kStartPaused | kHandBack, StreamMode::Whole));
     EXPECT_GE(static_cast<double>(engine.stats().bufferBytes), decodedBytes);
     std::remove(path.c_str());
 }
@@ -333,7 +340,7 @@ TEST(Sound, UpdateRefillsStreamsOfASingleThreadedEngine) {
     t.seconds = 3.0;
     std::string path = fixture("three.wav", kWav, t);
     Loopback engine;  // no thread of its own
-    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    Held s(engine->play2D(path.c_str(), kHandBack, StreamMode::Streamed));
     // What was queued at the start plays, then the stream runs dry...
     Rendered r = engine.render(1.2, false);
     EXPECT_NEAR(r.rms(0, 0.1, 0.5), kStereoRms, 0.01);
@@ -349,8 +356,8 @@ TEST(Sound, TheEngineThreadRefillsStreamsWithoutUpdate) {
     Tone t;
     t.seconds = 3.0;
     std::string path = fixture("three.wav", kWav, t);
-    Loopback engine(vxsound::ESEO_MULTI_THREADED);
-    Held s(engine->play2D(path.c_str(), false, false, true, ESM_STREAMING));
+    Loopback engine(vxsound::kThreaded);
+    Held s(engine->play2D(path.c_str(), kHandBack, StreamMode::Streamed));
     const std::size_t full = engine.stats().streamQueued;
     ASSERT_GT(full, 1u);
     for (int block = 0; block < 10; ++block) {
@@ -363,65 +370,93 @@ TEST(Sound, TheEngineThreadRefillsStreamsWithoutUpdate) {
     }
 }
 
+TEST(Sound, AStreamPlaysOnWhileAnotherFileIsDecodedWhole) {
+    // A stream holds about 0.74 s queued. While a file is decoded whole, and
+    // the decoding takes 1.5 s as a long file's does, the engine's thread
+    // has to go on refilling the stream: else it is heard to run dry.
+    Loopback engine(vxsound::kThreaded);
+    Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack, StreamMode::Streamed));
+    ASSERT_TRUE(s);
+    vxsoundtest::RealTimeOutput output(engine.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int blocks = 0;
+    vxsound::setDecodeHook(engine.get(), [&blocks] {
+        if (blocks++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    {
+        Held whole(engine->play2D(twoHalves().c_str(), kStartPaused, StreamMode::Whole));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->length(), 2000u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Rendered r = output.stop();
+    EXPECT_GT(blocks, 0);
+    ASSERT_GT(r.frames(), r.rate * 1.6);
+    EXPECT_EQ(r.gaps(0, kStereoRms / 2, 0.05), 0) << "over " << double(r.frames()) / r.rate << " s";
+    EXPECT_NEAR(r.rms(0, 0.05), kStereoRms, kStereoRms * 0.02);
+}
+
 // ---- Sources, tracking, pausing all ----------------------------------------------------
 
 TEST(Sound, SoundsOfOneFileShareItsSourceAndRemovingItStopsThem) {
     Loopback engine;
-    Held a(engine->play2D(stereoTone().c_str(), true, false, true, ESM_NO_STREAMING));
+    Held a(engine->play2D(stereoTone().c_str(), kLooped | kHandBack, StreamMode::Whole));
     const vxsound::EngineStats one = engine.stats();
-    Held b(engine->play2D(stereoTone().c_str(), true, false, true, ESM_NO_STREAMING));
+    Held b(engine->play2D(stereoTone().c_str(), kLooped | kHandBack, StreamMode::Whole));
     EXPECT_EQ(engine.stats().sources, 1u);
     EXPECT_EQ(engine.stats().buffers, one.buffers) << "decoded once";
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), 2 * kStereoRms, 0.01);
-    Held other(engine->play2D(monoTone().c_str(), true, false, true));
-    engine->removeSoundSource(stereoTone().c_str());
+    Held other(engine->play2D(monoTone().c_str(), kLooped | kHandBack));
+    engine->removeSource(stereoTone().c_str());
     EXPECT_TRUE(a->isFinished());
     EXPECT_TRUE(b->isFinished());
     EXPECT_FALSE(other->isFinished());
     EXPECT_EQ(engine.stats().sources, 1u);
     other->stop();
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
-    engine->removeAllSoundSources();
+    engine->removeAllSources();
     EXPECT_EQ(engine.stats().sources, 0u);
     EXPECT_EQ(engine.stats().buffers, 0u);
     EXPECT_EQ(engine.stats().bufferBytes, 0u);
     // Played again, the file is decoded anew.
-    Held again(engine->play2D(stereoTone().c_str(), true, false, true));
+    Held again(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
-    engine->removeAllSoundSources();
+    engine->removeAllSources();
     EXPECT_TRUE(again->isFinished());
 }
 
 TEST(Sound, UntrackedSoundPlaysWithoutAHandleAndIsFreedAtItsEnd) {
     Loopback engine;
-    EXPECT_EQ(engine->play2D(stereoTone().c_str(), false, false, false), nullptr);
-    EXPECT_EQ(engine->play3D(monoTone().c_str(), vec3df(0, 0, 1), false, false, false), nullptr);
+    EXPECT_EQ(engine->play2D(stereoTone().c_str()), nullptr);
+    EXPECT_EQ(engine->play3D(monoTone().c_str(), Vector3{0, 0, 1}), nullptr);
     EXPECT_GT(engine.render(0.5).rms(0, 0.1), 0.3);
     EXPECT_EQ(engine.stats().activeSounds, 2u);
     engine.render(0.7);
     engine->update();
     EXPECT_EQ(engine.stats().activeSounds, 0u);
-    // startPaused or effects also hand the sound back.
-    Held paused(engine->play2D(stereoTone().c_str(), false, true, false));
-    Held effects(engine->play2D(stereoTone().c_str(), false, false, false, ESM_AUTO_DETECT, true));
+    // Starting paused also hands the sound back.
+    Held paused(engine->play2D(stereoTone().c_str(), kStartPaused));
     EXPECT_TRUE(paused);
-    EXPECT_TRUE(effects);
 }
 
-TEST(Sound, PausingAllThenResumingRestartsExactlyThosePaused) {
+TEST(Sound, ResumingAllResumesEveryPausedSound) {
     Loopback engine;
-    Held playing(engine->play2D(stereoTone().c_str(), true, false, true));
+    Held playing(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
     Tone high;
     high.frequency = 882.0;
-    Held waiting(engine->play2D(fixture("tone-high.wav", kWav, high).c_str(), true, true, true));
+    Held waiting(engine->play2D(fixture("tone-high.wav", kWav, high).c_str(), kLooped | kStartPaused | kHandBack));
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
-    engine->setAllSoundsPaused(true);
+    engine->setAllPaused(true);
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
-    engine->setAllSoundsPaused(false);
-    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01) << "only the sound that was playing";
-    waiting->setIsPaused(false);
+    // Both play again: the one paused with the rest and the one started paused.
+    engine->setAllPaused(false);
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), M_SQRT2 * kStereoRms, 0.01);
-    engine->stopAllSounds();
+    // As does a sound paused on its own.
+    waiting->setPaused(true);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
+    engine->setAllPaused(false);
+    EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), M_SQRT2 * kStereoRms, 0.01);
+    engine->stopAll();
     EXPECT_TRUE(playing->isFinished());
     EXPECT_TRUE(waiting->isFinished());
     EXPECT_LT(engine.render(0.2).rms(0, 0.05), 1e-4);
@@ -438,70 +473,69 @@ TEST(Sound, UnplayableFilesGiveNoSoundAndOneLineEach) {
     Tone none;
     none.seconds = 0;
     ASSERT_TRUE(writeTone(silentWav, kWav, none));
-    Loopback engine(vxsound::ESEO_PRINT_DEBUG_INFO_TO_STDOUT);
+    Loopback engine(vxsound::kReportFailures);
     for (const std::string& file :
          {vxtest::tempPath("missing.wav"), garbage, empty, fakeMp3, silentWav}) {
-        for (auto mode : {ESM_NO_STREAMING, ESM_STREAMING}) {
+        for (auto mode : {StreamMode::Whole, StreamMode::Streamed}) {
             ::testing::internal::CaptureStdout();
-            ISound* s = engine->play2D(file.c_str(), false, false, true, mode);
+            Sound* s = engine->play2D(file.c_str(), kHandBack, mode);
             std::string out = ::testing::internal::GetCapturedStdout();
             EXPECT_EQ(s, nullptr) << file;
-            if (s) s->drop();
+            if (s) s->release();
             EXPECT_NE(out.find(file), std::string::npos) << out;
             EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
             EXPECT_GT(out.size(), file.size() + 30) << "no reason given: " << out;
         }
     }
-    EXPECT_EQ(engine->play2D(nullptr, false, false, true), nullptr);
+    EXPECT_EQ(engine->play2D(nullptr, kHandBack), nullptr);
     // Quiet without the option.
     Loopback quiet;
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(quiet->play2D(garbage.c_str(), false, false, true), nullptr);
+    EXPECT_EQ(quiet->play2D(garbage.c_str(), kHandBack), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(Sound, NoDeviceOrAnotherVersionMakesNoEngine) {
-    EXPECT_EQ(vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, 0, "no such output device"), nullptr);
-    EXPECT_EQ(vxsound::createIrrKlangDevice(vxsound::ESOD_AUTO_DETECT, 0, nullptr, "0.9.0"), nullptr);
+TEST(Sound, NoDeviceMakesNoEngine) {
+    EXPECT_EQ(vxsound::createEngine(0, "no such output device"), nullptr);
 }
 
 TEST(Sound, SoundHandlesOutliveTheirEngine) {
-    ISound* s = nullptr;
+    Sound* s = nullptr;
     {
-        Loopback engine(vxsound::ESEO_MULTI_THREADED);
-        s = engine->play2D(stereoTone().c_str(), true, false, true, ESM_STREAMING);
+        Loopback engine(vxsound::kThreaded);
+        s = engine->play2D(stereoTone().c_str(), kLooped | kHandBack, StreamMode::Streamed);
         ASSERT_TRUE(s);
         engine.render(0.1);
     }
     EXPECT_TRUE(s->isFinished());
-    EXPECT_EQ(s->getPlayPosition(), kUnknown);
-    EXPECT_EQ(s->getPlayLength(), 1000u);
-    EXPECT_FALSE(s->setPlayPosition(10));
-    EXPECT_FALSE(s->setPlaybackSpeed(1.0f));
+    EXPECT_EQ(s->offset(), kUnknownMillis);
+    EXPECT_EQ(s->length(), 1000u);
+    EXPECT_FALSE(s->seek(10));
+    EXPECT_FALSE(s->setSpeed(1.0f));
     s->setVolume(0.5f);
-    s->setPosition(vec3df(1, 2, 3));
-    s->setIsPaused(false);
+    s->setPosition(Vector3{1, 2, 3});
+    s->setPaused(false);
     s->stop();
-    s->drop();
+    s->release();
 }
 
 TEST(Sound, ClientAndStreamThreadsShareTheEngine) {
     // Many streamed sounds started, moved, paused and stopped from the
     // client's thread while the engine's thread refills them.
-    Loopback engine(vxsound::ESEO_MULTI_THREADED);
+    Loopback engine(vxsound::kThreaded);
     std::vector<std::unique_ptr<Held>> sounds;
     for (int i = 0; i < 12; ++i) {
         sounds.push_back(std::make_unique<Held>(
-            engine->play3D(stereoTone().c_str(), vec3df(float(i), 0, 2), true, false, true, ESM_STREAMING)));
+            engine->play3D(stereoTone().c_str(), Vector3{float(i), 0, 2}, kLooped | kHandBack, StreamMode::Streamed)));
         ASSERT_TRUE(*sounds.back());
     }
     for (int round = 0; round < 30; ++round) {
         for (std::size_t i = 0; i < sounds.size(); ++i) {
-            ISound* s = sounds[i]->sound;
-            s->setPosition(vec3df(float(round), 0, float(i)));
-            s->setIsPaused(round % 3 == 0);
+            Sound* s = sounds[i]->sound;
+            s->setPosition(Vector3{float(round), 0, float(i)});
+            s->setPaused(round % 3 == 0);
             if (round == 20 + int(i)) s->stop();
-            (void)s->getPlayPosition();
+            (void)s->offset();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         engine.render(0.02);
@@ -526,7 +560,6 @@ protected:
         EXPECT_EQ(vx::context.SoundEngine, nullptr);
     }
     static Rendered render(double seconds) { return vxsoundtest::renderEngine(vx::context.SoundEngine, seconds); }
-    static bool isTruth(int v) { return v == 0 || v == 1; }
 };
 
 TEST_F(Exported, PlayWithoutTrackPausedOrEffectsPlaysAndReturnsZero) {
@@ -535,6 +568,11 @@ TEST_F(Exported, PlayWithoutTrackPausedOrEffectsPlaysAndReturnsZero) {
     EXPECT_LT(render(1.0).rms(0, 0.8), 1e-4);
     EXPECT_EQ(Play3DSound(monoTone().c_str(), 0, 0, 1, 0, 0, 0, 0, 0), nullptr);
     EXPECT_GT(render(0.3).rms(0, 0.1), 0.1);
+    // enableSoundEffects alone hands the sound back, as track does.
+    SoundHandle effects = Play2DSound(stereoTone().c_str(), 0, 0, 0, 0, 1);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(SoundIsFinished(effects), 0);
+    ReleaseSound(effects);
 }
 
 TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
@@ -555,13 +593,22 @@ TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
     PauseSound(h, 0);
     EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
     StopSound(h);
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
     ReleaseSound(h);
     SoundHandle paused = Play2DSound(monoTone().c_str(), 0, 512, 0, 0, 0);
     ASSERT_NE(paused, nullptr) << "startPaused hands the sound back";
     EXPECT_LT(render(0.2).rms(0), 1e-4);
     PauseSound(paused, 0);
     EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
+    StopSound(paused);
     ReleaseSound(paused);
+    // Resuming all resumes a sound that was started paused.
+    SoundHandle waiting = Play2DSound(monoTone().c_str(), 0, 1, 0, 0, 0);
+    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    PauseAllSounds(256);
+    EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
+    ReleaseSound(waiting);
 }
 
 TEST_F(Exported, PerSoundFunctionsReachTheSound) {
@@ -578,11 +625,13 @@ TEST_F(Exported, PerSoundFunctionsReachTheSound) {
     EXPECT_EQ(SetPlaybackSpeed(h, 2.0f), 1);
     EXPECT_EQ(SetPlaybackSpeed(h, -2.0f), 0);
     EXPECT_EQ(SetPlayPosition(h, 5000), 0);
-    EXPECT_TRUE(isTruth(SoundIsFinished(h)));
-    StopSound(h);
+    EXPECT_EQ(SoundIsFinished(h), 0) << "at 1.6 s of 2";
+    render(0.3);  // 0.6 s of the file at double speed: past its end
     EXPECT_EQ(SoundIsFinished(h), 1);
-    EXPECT_EQ(GetPlayPosition(h), kUnknown);
+    EXPECT_EQ(GetPlayPosition(h), kUnknownMillis);
     EXPECT_EQ(SetPlayPosition(h, 0), 0);
+    StopSound(h);  // on a finished sound: still a valid call
+    EXPECT_EQ(SoundIsFinished(h), 1);
     UpdateSounds();
     ReleaseSound(h);
 }
@@ -641,6 +690,24 @@ TEST_F(Exported, HandlesStayValidUntilReleasedAfterTheEngineStops) {
     StopSoundEngine();
     ReleaseSound(h);  // still frees the handle
     ReleaseSound(nullptr);
+}
+
+// The spoken line the build puts in Media/, played as a game would: in 3D,
+// to the listener's left, heard there until its end.
+TEST_F(Exported, MediaHelloWavIsSpeechHeardFromWhereItPlays) {
+    SetListenerPosition(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
+    SoundHandle h = Play3DSound(vxtest::media("hello.wav").c_str(), -3, 0, 0, 0, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    const unsigned length = GetPlayLength(h);
+    EXPECT_GT(length, 800u);
+    EXPECT_LT(length, 4000u);
+    const double seconds = length / 1000.0;
+    Rendered r = render(seconds + 0.3);
+    EXPECT_GT(r.rms(0, 0, seconds), 0.01) << "silent";
+    EXPECT_GT(r.rms(0, 0, seconds), 4 * r.rms(1, 0, seconds)) << "not heard from the left";
+    EXPECT_LT(r.rms(0, seconds + 0.05), 1e-4) << "plays on past its length";
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    ReleaseSound(h);
 }
 
 // Through the real default device: OpenAL Soft's file backend writes the mix

@@ -2,8 +2,10 @@
 
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -80,6 +82,23 @@ bool stripXingFrame(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+bool writeLongMp3(const std::string& path, int repeats) {
+    const std::string piece = path + ".piece.mp3";
+    Tone tone;
+    tone.seconds = 10.0;
+    bool made = writeTone(piece, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, tone) && stripXingFrame(piece);
+    std::string frames;
+    if (made) {
+        std::ifstream in(piece, std::ios::binary);
+        frames.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(piece.c_str());
+    if (!made || frames.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < repeats; ++i) out.write(frames.data(), static_cast<std::streamsize>(frames.size()));
+    return static_cast<bool>(out);
+}
+
 namespace {
 std::pair<std::size_t, std::size_t> span(const Rendered& r, double from, double to) {
     auto clampFrame = [&](double s) {
@@ -114,14 +133,22 @@ double Rendered::frequency(int channel, double from, double to) const {
     return crossings / 2.0 / (static_cast<double>(b - a) / rate);
 }
 
-Loopback::Loopback(int options, int rate)
+int Rendered::gaps(int channel, double level, double from, double to) const {
+    const double end = std::min(to, static_cast<double>(frames()) / rate);
+    int count = 0;
+    for (double at = from; at + 0.01 <= end + 1e-9; at += 0.01)
+        if (rms(channel, at, at + 0.01) < level) ++count;
+    return count;
+}
+
+Loopback::Loopback(unsigned options, int rate)
     : engine_(vxsound::createLoopbackEngine(options, rate)), rate_(rate) {}
 
 Loopback::~Loopback() {
-    if (engine_) engine_->drop();
+    if (engine_) engine_->release();
 }
 
-vxsound::ISoundEngine* Loopback::release() {
+vxsound::Engine* Loopback::release() {
     auto* e = engine_;
     engine_ = nullptr;
     return e;
@@ -129,7 +156,7 @@ vxsound::ISoundEngine* Loopback::release() {
 
 Rendered Loopback::render(double seconds, bool refill) { return renderEngine(engine_, seconds, rate_, refill); }
 
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate, bool refill) {
+Rendered renderEngine(vxsound::Engine* engine, double seconds, int rate, bool refill) {
     Rendered r;
     r.rate = rate;
     const int total = static_cast<int>(seconds * rate);
@@ -141,6 +168,29 @@ Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate, b
             break;
     }
     return r;
+}
+
+RealTimeOutput::RealTimeOutput(vxsound::Engine* engine, int rate) : engine_(engine) {
+    rendered_.rate = rate;
+    thread_ = std::thread([this] {
+        const int block = rendered_.rate / 100;
+        auto next = std::chrono::steady_clock::now();
+        while (running_.load()) {
+            std::size_t at = rendered_.samples.size();
+            rendered_.samples.resize(at + static_cast<std::size_t>(block) * 2);
+            if (!vxsound::renderLoopback(engine_, rendered_.samples.data() + at, block, false)) break;
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+    });
+}
+
+RealTimeOutput::~RealTimeOutput() { stop(); }
+
+Rendered RealTimeOutput::stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    return rendered_;
 }
 
 }  // namespace vxsoundtest

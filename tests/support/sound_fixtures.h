@@ -5,9 +5,11 @@
 #include "sound/loopback.h"
 #include "sound/vxsound.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vxsoundtest {
@@ -27,6 +29,9 @@ struct Tone {
 bool writeTone(const std::string& path, int format, const Tone& tone);
 // Removes the Xing/Info frame that names an MP3's length; true when there was one.
 bool stripXingFrame(const std::string& path);
+// A long MP3 of a tone made quickly: a 10-second piece encoded once and its
+// frames written `repeats` times over.
+bool writeLongMp3(const std::string& path, int repeats);
 
 // Interleaved stereo float samples.
 struct Rendered {
@@ -37,29 +42,51 @@ struct Rendered {
     double rms(int channel, double from = 0, double to = 1e9) const;
     // The tone's frequency from the zero crossings of a channel over [from, to).
     double frequency(int channel, double from = 0, double to = 1e9) const;
+    // Windows of 10 ms in [from, to) whose level in a channel is below `level`:
+    // the gaps in a sound that should play throughout.
+    int gaps(int channel, double level, double from = 0, double to = 1e9) const;
 };
 
 // An engine on a loopback device, given back at the end of the scope.
 class Loopback {
 public:
-    explicit Loopback(int options = 0, int rate = 44100);
+    explicit Loopback(unsigned options = 0, int rate = 44100);
     ~Loopback();
     Loopback(const Loopback&) = delete;
     Loopback& operator=(const Loopback&) = delete;
-    vxsound::ISoundEngine* operator->() const { return engine_; }
-    vxsound::ISoundEngine* get() const { return engine_; }
+    vxsound::Engine* operator->() const { return engine_; }
+    vxsound::Engine* get() const { return engine_; }
     // Renders the next stretch of the mix in small blocks, as a device would.
     Rendered render(double seconds, bool refill = true);
     vxsound::EngineStats stats() const { return vxsound::engineStats(engine_); }
     // Gives the engine away (to vx::context, for instance); no longer dropped here.
-    vxsound::ISoundEngine* release();
+    vxsound::Engine* release();
 
 private:
-    vxsound::ISoundEngine* engine_;
+    vxsound::Engine* engine_;
     int rate_;
 };
 
 // Renders through any loopback engine.
-Rendered renderEngine(vxsound::ISoundEngine* engine, double seconds, int rate = 44100, bool refill = true);
+Rendered renderEngine(vxsound::Engine* engine, double seconds, int rate = 44100, bool refill = true);
+
+// Renders a loopback engine as a device's mixing thread does: on a thread of
+// its own, in real time, in 10 ms blocks, never refilling streams (the
+// engine's own thread has to keep them fed).
+class RealTimeOutput {
+public:
+    explicit RealTimeOutput(vxsound::Engine* engine, int rate = 44100);
+    ~RealTimeOutput();
+    RealTimeOutput(const RealTimeOutput&) = delete;
+    RealTimeOutput& operator=(const RealTimeOutput&) = delete;
+    // Ends the rendering and hands over all that was rendered.
+    Rendered stop();
+
+private:
+    vxsound::Engine* engine_;
+    Rendered rendered_;
+    std::atomic<bool> running_{true};
+    std::thread thread_;
+};
 
 }  // namespace vxsoundtest

@@ -1,0 +1,16 @@
+# The version is kept once, in the public header; the project reads it from there.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../engine/vornix.h _vx_version_lines
+     REGEX "^#define VORNIX_VERSION_(MAJOR|MINOR|PATCH) +[0-9]+")
+foreach(part MAJOR MINOR PATCH)
+  set(_vx_${part})
+  foreach(line IN LISTS _vx_version_lines)
+    if(line MATCHES "^#define VORNIX_VERSION_${part} +([0-9]+)")
+      set(_vx_${part} ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(_vx_${part} STREQUAL "")
+    message(FATAL_ERROR "engine/vornix.h defines no VORNIX_VERSION_${part}")
+  endif()
+endforeach()
+set(VX_VERSION ${_vx_MAJOR}.${_vx_MINOR}.${_vx_PATCH})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../engine/vornix.h)

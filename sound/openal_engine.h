@@ -1,0 +1,68 @@
+// The engine: one OpenAL device and context, the sounds it plays, the
+// sources it keeps per file, and the thread that refills streams.
+#pragma once
+
+#include "al_context.h"
+#include "loopback.h"
+#include "playing_sound.h"
+#include "sources.h"
+#include "vxsound.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vxsound::detail {
+
+class OpenALEngine : public Engine {
+public:
+    // loopback: the device renders only when asked (renderLoopback).
+    OpenALEngine(unsigned options, bool loopback);
+    ~OpenALEngine() override;
+
+    // Takes over an open device: makes the context and starts the thread.
+    bool open(ALCdevice* device, const ALCint* attributes);
+
+    // For the test hooks of loopback.h.
+    bool render(float* out, int frames, bool refill);
+    EngineStats stats();
+    const std::string& playError() const { return playError_; }
+    void setDecodeHook(std::function<void()> hook) { decodeHook_ = std::move(hook); }
+
+    // Engine
+    void update() override;
+    void setMasterVolume(float volume) override;
+    void setAllPaused(bool paused) override;
+    void stopAll() override;
+    void setListener(Vector3 position, Vector3 look, Vector3 velocityPerSecond, Vector3 up) override;
+    Sound* play2D(const char* file, unsigned flags, StreamMode mode) override;
+    Sound* play3D(const char* file, Vector3 position, unsigned flags, StreamMode mode) override;
+    void removeSource(const char* file) override;
+    void removeAllSources() override;
+
+private:
+    Sound* play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
+    Sound* playFile(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
+    // Keeps why a file cannot be played and says it, when the engine reports
+    // failures; null.
+    Sound* fail(const char* file, const std::string& reason);
+    // Under the lock: refills streams and gives back finished sounds.
+    void serviceAll();
+    void streamThread();
+
+    std::shared_ptr<Device> device_;
+    unsigned options_;
+    bool loopback_;
+    SourceCache sources_;
+    std::vector<PlayingSound*> active_;  // each holds the engine's reference until it finishes
+    std::thread worker_;
+    std::condition_variable_any wake_;
+    bool quitting_ = false;
+    std::function<void()> decodeHook_;  // tests only
+    std::string playError_;             // of the last play call; the client's thread only
+};
+
+}  // namespace vxsound::detail

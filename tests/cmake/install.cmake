@@ -1,0 +1,14 @@
+# Installing and packaging, checked as a game's developer would use them
+# (tests/install/check.sh), each on a private display of its own. A
+# sanitizer build installs a library that only sanitized programs can load:
+# plain builds only.
+if(NOT VX_SANITIZE AND TARGET bspmapdemo)
+  foreach(check install package)
+    add_test(NAME ${check}
+      COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
+              ${CMAKE_SOURCE_DIR}/scripts/with-display bash ${CMAKE_CURRENT_SOURCE_DIR}/install/check.sh ${check}
+              ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_FILE:wmclose>
+              ${CMAKE_CURRENT_BINARY_DIR}/${check}-check)
+    set_tests_properties(${check} PROPERTIES TIMEOUT 300)
+  endforeach()
+endif()
