@@ -13,8 +13,9 @@ Handles handles;
 
 // ---- The table -------------------------------------------------------------------
 
-Kind Handles::kindAfter(std::uintptr_t key, std::size_t first) const {
-    for (std::size_t i = (first + 1) & mask_;; i = (i + 1) & mask_) {
+Kind Handles::kindOf(const void* object) const {
+    const auto key = reinterpret_cast<std::uintptr_t>(object);
+    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
         const std::uintptr_t slot = slots_[i];
         if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
         if (slot == 0) return Kind::None;

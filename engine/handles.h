@@ -34,14 +34,13 @@ public:
     Handles& operator=(const Handles&) = delete;
 
     // The kind the object was handed out as; None when it is not live (0 included).
-    // Most lookups end at the first slot; the rest of the run is searched apart.
-    Kind kindOf(const void* object) const {
+    Kind kindOf(const void* object) const;
+    // The guard's fast path: true when the object's first slot holds it as
+    // that kind, as it does for most live handles. False says nothing: the
+    // object may lie further along, or be of another kind, or not be live.
+    bool atHome(const void* object, Kind kind) const {
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
-        const std::size_t i = home(key);
-        const std::uintptr_t slot = slots_[i];
-        if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
-        if (slot == 0) return Kind::None;
-        return kindAfter(key, i);
+        return slots_[home(key)] == (key | static_cast<std::uintptr_t>(kind));
     }
     // False when the table could not grow (no memory); an object already
     // there keeps its entry.
@@ -65,7 +64,6 @@ private:
     std::size_t home(std::uintptr_t key) const {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    Kind kindAfter(std::uintptr_t key, std::size_t first) const;
     bool grow();
     void place(std::uintptr_t slot);
 
@@ -153,15 +151,27 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 [[gnu::cold, gnu::noinline]] void soundNotStarted(const char* function);
 [[gnu::cold, gnu::noinline]] void nullAddress(const char* function, const char* what);
 
-// The live object behind a handle of the wanted kind, or null (and a message).
+// The guard's slow path: a handle not found at home in the registry, which
+// may still be live further along; else it is refused.
 template <typename Want>
-inline typename Want::Object* live(const char* function, typename Want::Handle h) {
+[[gnu::cold, gnu::noinline]] typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
     if (handles.kindOf(h) == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
     }
     refuse(function, h, Want::kind, Want::name);
     return nullptr;
+}
+
+// The live object behind a handle of the wanted kind, or null (and a message).
+template <typename Want>
+inline typename Want::Object* live(const char* function, typename Want::Handle h) {
+    if (__builtin_expect(handles.atHome(h, Want::kind), 1)) {
+        if (!h) __builtin_unreachable();  // 0 is never at home
+        auto* stored = reinterpret_cast<typename Want::Stored*>(h);
+        if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
+    }
+    return liveAfterAll<Want>(function, h);
 }
 
 // A handle that may be 0 ("none"): true with null for 0, true with the

@@ -62,50 +62,50 @@ void getVector(const char* function, NodeHandle h, Vec3* out, const char* what) 
 }  // namespace
 
 void SetObjectPosition(NodeHandle h, float x, float y, float z) try {
-    if (ISceneNode* n = live<Node>(__func__, h)) n->setPosition(vector3df(x, y, z));
+    // Made before the guard, the vector waits in memory rather than in
+    // registers saved across the guard's slow path.
+    const vector3df position(x, y, z);
+    if (ISceneNode* n = live<Node>(__func__, h)) n->setPosition(position);
 }
 VX_CATCH()
 
-void XpositionObject(NodeHandle n, float x) try { setAxis<Position, 0>(__func__, n, x); }
-VX_CATCH()
-void YpositionObject(NodeHandle n, float y) try { setAxis<Position, 1>(__func__, n, y); }
-VX_CATCH()
-void ZpositionObject(NodeHandle n, float z) try { setAxis<Position, 2>(__func__, n, z); }
-VX_CATCH()
+// The twelve single-axis functions: each replaces or reads one coordinate.
+#define VX_SET_AXIS(Name, Placement, Axis) \
+    void Name(NodeHandle n, float value) try { setAxis<Placement, Axis>(__func__, n, value); } VX_CATCH()
+#define VX_GET_AXIS(Name, Placement, Axis) \
+    float Name(NodeHandle n) try { return getAxis<Placement, Axis>(__func__, n); } VX_CATCH(0.0f)
+
+VX_SET_AXIS(XpositionObject, Position, 0)
+VX_SET_AXIS(YpositionObject, Position, 1)
+VX_SET_AXIS(ZpositionObject, Position, 2)
+VX_SET_AXIS(XrotateObject, Rotation, 0)
+VX_SET_AXIS(YrotateObject, Rotation, 1)
+VX_SET_AXIS(ZrotateObject, Rotation, 2)
+VX_GET_AXIS(ObjectPositionX, Position, 0)
+VX_GET_AXIS(ObjectPositionY, Position, 1)
+VX_GET_AXIS(ObjectPositionZ, Position, 2)
+VX_GET_AXIS(ObjectAngleX, Rotation, 0)
+VX_GET_AXIS(ObjectAngleY, Rotation, 1)
+VX_GET_AXIS(ObjectAngleZ, Rotation, 2)
+
+#undef VX_SET_AXIS
+#undef VX_GET_AXIS
 
 void SetObjectPositionVector(NodeHandle n, const Vec3* position) try {
     setVector<Position>(__func__, n, position, "position");
 }
 VX_CATCH()
+
 void RotateObjectVector(NodeHandle n, const Vec3* rotation) try {
     setVector<Rotation>(__func__, n, rotation, "rotation");
 }
 VX_CATCH()
 
-void XrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 0>(__func__, n, angle); }
-VX_CATCH()
-void YrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 1>(__func__, n, angle); }
-VX_CATCH()
-void ZrotateObject(NodeHandle n, float angle) try { setAxis<Rotation, 2>(__func__, n, angle); }
-VX_CATCH()
-
-float ObjectPositionX(NodeHandle n) try { return getAxis<Position, 0>(__func__, n); }
-VX_CATCH(0.0f)
-float ObjectPositionY(NodeHandle n) try { return getAxis<Position, 1>(__func__, n); }
-VX_CATCH(0.0f)
-float ObjectPositionZ(NodeHandle n) try { return getAxis<Position, 2>(__func__, n); }
-VX_CATCH(0.0f)
 void ObjectPositionVector(NodeHandle n, Vec3* outPosition) try {
     getVector<Position>(__func__, n, outPosition, "outPosition");
 }
 VX_CATCH()
 
-float ObjectAngleX(NodeHandle n) try { return getAxis<Rotation, 0>(__func__, n); }
-VX_CATCH(0.0f)
-float ObjectAngleY(NodeHandle n) try { return getAxis<Rotation, 1>(__func__, n); }
-VX_CATCH(0.0f)
-float ObjectAngleZ(NodeHandle n) try { return getAxis<Rotation, 2>(__func__, n); }
-VX_CATCH(0.0f)
 void ObjectAngleVector(NodeHandle n, Vec3* outRotation) try {
     getVector<Rotation>(__func__, n, outRotation, "outRotation");
 }
