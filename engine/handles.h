@@ -40,7 +40,9 @@ public:
     // object may lie further along, or be of another kind, or not be live.
     bool atHome(const void* object, Kind kind) const {
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
-        return slots_[home(key)] == (key | static_cast<std::uintptr_t>(kind));
+        // A value with low bits set (never handed out) would match its
+        // aligned neighbour's entry.
+        return (key & kKindBits) == 0 && slots_[home(key)] == (key | static_cast<std::uintptr_t>(kind));
     }
     // False when the table could not grow (no memory); an object already
     // there keeps its entry.

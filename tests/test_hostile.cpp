@@ -363,10 +363,16 @@ TEST_F(Hostile, MadeUpValuesAreRefused) {
     auto* inside = reinterpret_cast<char*>(vx::node(world.args.node)) + 8;
     const std::pair<const char*, std::uintptr_t> values[] = {
         {"1", 1}, {"0x10", 0x10}, {"an address inside a live cube", reinterpret_cast<std::uintptr_t>(inside)}};
-    for (const auto& [what, value] : values) {
-        void* bad = reinterpret_cast<void*>(value);
-        expectRefused(what, world.args, kNodeKinds | MeshH | TextureH | FontH | SelectorH | SoundH, bad);
-    }
+    const unsigned everyKind = kNodeKinds | MeshH | TextureH | FontH | SelectorH | SoundH;
+    for (const auto& [what, value] : values) expectRefused(what, world.args, everyKind, reinterpret_cast<void*>(value));
+    // One to seven bytes past a live object of each kind: never its handle,
+    // whatever kind is wanted.
+    const Args& a = world.args;
+    for (void* live : std::vector<void*>{a.node, a.camera, a.mesh, a.texture, a.font, a.selector, a.sound})
+        for (int offset = 1; offset < 8; ++offset) {
+            const std::string what = "a live handle + " + std::to_string(offset);
+            expectRefused(what.c_str(), a, everyKind, static_cast<char*>(live) + offset);
+        }
 }
 
 TEST_F(Hostile, HandlesOfAnotherKindAreRefused) {
