@@ -35,14 +35,18 @@ public:
 
     // The kind the object was handed out as; None when it is not live (0 included).
     Kind kindOf(const void* object) const;
-    // The guard's fast path: true when the object's first slot holds it as
-    // that kind, as it does for most live handles. False says nothing: the
-    // object may lie further along, or be of another kind, or not be live.
+    // The guard's fast path: true when the object's first slot, or the one
+    // after it, holds it as that kind, as they do for nearly every live
+    // handle. False says nothing: the object may lie further along, or be of
+    // another kind, or not be live.
     bool atHome(const void* object, Kind kind) const {
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
         // A value with low bits set (never handed out) would match its
         // aligned neighbour's entry.
-        return (key & kKindBits) == 0 && slots_[home(key)] == (key | static_cast<std::uintptr_t>(kind));
+        if (key & kKindBits) return false;
+        const std::uintptr_t wanted = key | static_cast<std::uintptr_t>(kind);
+        const std::size_t i = home(key);
+        return slots_[i] == wanted || slots_[(i + 1) & mask_] == wanted;
     }
     // False when the table could not grow (no memory); an object already
     // there keeps its entry.
