@@ -1,7 +1,9 @@
 // Cost of the hot per-frame functions against the same Irrlicht calls made
-// directly, and heap allocations on the queue and placement paths.
+// directly and against the same functions with the guard the library had
+// before live handles (the started flag and a non-zero handle), and heap
+// allocations on the queue and placement paths and on refused calls.
 #include "bench_rows.h"
-#include "context.h"
+#include "handles.h"
 #include "vornix.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 NodeHandle cube;
+NodeHandle camera;
+NodeHandle deadCube;
 NodeHandle level;
 SelectorHandle levelSelector;
 irr::scene::ISceneNode* cubeNode;
@@ -47,6 +51,7 @@ void setUp() {
     levelSelector = CreateOctreeCollisionStatic(mesh, level);
     cube = CreateCube(10.f);
     cubeNode = vx::node(cube);
+    camera = CreateCamera(0, 0, -50, 0, 0, 0);
     collisions = vx::context.SceneManager->getSceneCollisionManager();
 }
 
@@ -102,13 +107,32 @@ void Library_RaycastSimpleVector(benchmark::State& s) {
 void Irrlicht_RaycastSimpleVector(benchmark::State& s) {
     irr::scene::ITriangleSelector* sel = vx::selector(levelSelector);
     for (auto _ : s) {
-        irr::core::line3df ray(vx::vec(rayStart), vx::vec(rayEnd));
+        irr::core::line3df ray(vx::toIrr(rayStart), vx::toIrr(rayEnd));
         irr::core::vector3df point;
         irr::core::triangle3df triangle;
         irr::scene::ISceneNode* hitNode = nullptr;
         benchmark::DoNotOptimize(collisions->getCollisionPoint(ray, sel, point, triangle, hitNode));
     }
 }
+// The check itself, inlined into the loop as it is into every function: the
+// registry lookup (and, for a camera, the node's kind) against the guard it
+// replaced, the started flag and a non-zero handle (and the node's kind).
+void Check_Live_Node(benchmark::State& s) {
+    for (auto _ : s) benchmark::DoNotOptimize(vx::live<vx::Node>("bench", cube));
+}
+void Check_Previous_Node(benchmark::State& s) {
+    for (auto _ : s) benchmark::DoNotOptimize(vx::engineStarted() && cube ? vx::node(cube) : nullptr);
+}
+void Check_Live_Camera(benchmark::State& s) {
+    for (auto _ : s) benchmark::DoNotOptimize(vx::live<vx::Camera>("bench", camera));
+}
+void Check_Previous_Camera(benchmark::State& s) {
+    for (auto _ : s)
+        benchmark::DoNotOptimize(vx::engineStarted() && camera && vx::Camera::fits(*vx::node(camera))
+                                     ? vx::object<vx::Camera>(camera)
+                                     : nullptr);
+}
+
 void Library_ReadKeyEvent(benchmark::State& s) {
     for (auto _ : s) {
         benchmark::DoNotOptimize(KeyEventAvailable());
@@ -146,16 +170,19 @@ long allocationsDuring(void (*work)()) {
 
 }  // namespace
 
-#define VX_PAIR(name)                                                                         \
-    BENCHMARK(Library_##name)->Setup([](const benchmark::State&) { setUp(); })->MinTime(0.3); \
-    BENCHMARK(Irrlicht_##name)->Setup([](const benchmark::State&) { setUp(); })->MinTime(0.3)
+#define VX_RUN(side, name) BENCHMARK(side##_##name)->Setup([](const benchmark::State&) { setUp(); })->MinTime(0.3)
+#define VX_PAIR(first, second, name) \
+    VX_RUN(first, name);             \
+    VX_RUN(second, name)
 
-VX_PAIR(SetObjectPosition);
-VX_PAIR(ObjectPositionX);
-VX_PAIR(RotateObjectVector);
-VX_PAIR(SetObjectLightOn);
-VX_PAIR(RaycastSimpleVector);
-VX_PAIR(ReadKeyEvent);
+VX_PAIR(Library, Irrlicht, SetObjectPosition);
+VX_PAIR(Library, Irrlicht, ObjectPositionX);
+VX_PAIR(Library, Irrlicht, RotateObjectVector);
+VX_PAIR(Library, Irrlicht, SetObjectLightOn);
+VX_PAIR(Library, Irrlicht, RaycastSimpleVector);
+VX_PAIR(Library, Irrlicht, ReadKeyEvent);
+VX_PAIR(Check_Live, Check_Previous, Node);
+VX_PAIR(Check_Live, Check_Previous, Camera);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -180,6 +207,16 @@ int main(int argc, char** argv) {
         const bool met = ratio <= 1.1 || (lib - irr) < 1.0;
         vxbench::row(std::string("call: ") + name, "<= 1.1x",
                      vxbench::fixed(lib, 1) + " ns vs " + vxbench::fixed(irr, 1) + " ns", vxbench::fixed(ratio), met);
+    }
+    // The live-handle check against the guard it replaced.
+    for (const char* kind : {"Node", "Camera"}) {
+        const double live = best[std::string("Check_Live_") + kind];
+        const double before = best[std::string("Check_Previous_") + kind];
+        if (live <= 0 || before <= 0) continue;
+        const double added = live - before;
+        vxbench::row(std::string("check: live<") + kind + ">, registry lookup vs previous guard", "<= 3 ns added",
+                     vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(before, 2) + " ns",
+                     (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 3.0);
     }
 
     // Heap allocations: 1000 events queued and read, 1000 placement calls.
@@ -215,6 +252,25 @@ int main(int argc, char** argv) {
     });
     vxbench::row("heap allocations: 8000 placement calls", "0", std::to_string(placementAllocs), "-",
                  placementAllocs == 0);
+    // Refused calls in a frame loop: the message is said once, formatted in
+    // fixed buffers; nothing is allocated however often the mistake recurs.
+    deadCube = CreateCube(1.f);
+    ObjectDelete(deadCube);
+    const long refusedAllocs = allocationsDuring([] {
+        const NodeHandle dead = deadCube;
+        Vec3 out{};
+        for (int i = 0; i < 1000; ++i) {
+            SetObjectPosition(dead, 1, 2, 3);
+            ObjectPositionVector(dead, &out);
+            SetObjectLightOn(dead);
+            SetCameraFOV(cube, 1.0f);  // a cube where a camera is wanted
+            RaycastSimpleVector(&rayStart, &rayEnd, nullptr, &out, nullptr);
+            benchmark::DoNotOptimize(ObjectPositionX(dead) + GetObjectFrame(cube));
+            benchmark::DoNotOptimize(GetLastError());
+        }
+    });
+    vxbench::row("heap allocations: 7000 refused calls (dead, wrong-kind and 0 handles)", "0",
+                 std::to_string(refusedAllocs), "-", refusedAllocs == 0);
     StopEngine();
     return 0;
 }

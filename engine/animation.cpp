@@ -1,6 +1,6 @@
 // Animation of animated-mesh nodes: frame range, loop mode, speed, frame.
-// A node of another kind makes every function here do nothing.
-#include "context.h"
+// A node of another kind is refused.
+#include "handles.h"
 
 using namespace vx;
 
@@ -8,48 +8,48 @@ namespace {
 
 using irr::scene::IAnimatedMeshSceneNode;
 
-// The node as an animated-mesh node; null when the guard fails or the node
-// is of another kind. The guard comes first: the kind is read from the node.
-IAnimatedMeshSceneNode* animated(NodeHandle h) { return ready(h) ? animatedMeshNode(h) : nullptr; }
-
 // Sets the range first, then the loop mode; a range the node refuses goes
 // unreported.
-void playRange(NodeHandle h, int startFrame, int endFrame, bool looped) {
-    IAnimatedMeshSceneNode* n = animated(h);
+void playRange(const char* function, NodeHandle h, int startFrame, int endFrame, bool looped) {
+    IAnimatedMeshSceneNode* n = live<AnimatedMesh>(function, h);
     if (!n) return;
     n->setFrameLoop(startFrame, endFrame);
     n->setLoopMode(looped);
 }
 
-void loopMode(NodeHandle h, bool looped) {
-    IAnimatedMeshSceneNode* n = animated(h);
-    if (!n) return;
-    n->setLoopMode(looped);
+void loopMode(const char* function, NodeHandle h, bool looped) {
+    if (IAnimatedMeshSceneNode* n = live<AnimatedMesh>(function, h)) n->setLoopMode(looped);
 }
 
 }  // namespace
 
-void PlayObject(NodeHandle n, int startFrame, int endFrame) { playRange(n, startFrame, endFrame, false); }
-void LoopObject(NodeHandle n, int startFrame, int endFrame) { playRange(n, startFrame, endFrame, true); }
+void PlayObject(NodeHandle n, int startFrame, int endFrame) try {
+    playRange(__func__, n, startFrame, endFrame, false);
+}
+VX_CATCH()
+
+void LoopObject(NodeHandle n, int startFrame, int endFrame) try { playRange(__func__, n, startFrame, endFrame, true); }
+VX_CATCH()
 
 // The second argument is not read: the loop mode comes from the name.
-void SetObjectLooped(NodeHandle n, int /*ignored*/) { loopMode(n, true); }
-void SetObjectPlayed(NodeHandle n, int /*ignored*/) { loopMode(n, false); }
+void SetObjectLooped(NodeHandle n, int /*ignored*/) try { loopMode(__func__, n, true); }
+VX_CATCH()
 
-void SetObjectSpeed(NodeHandle h, float framesPerSecond) {
-    IAnimatedMeshSceneNode* n = animated(h);
-    if (!n) return;
-    n->setAnimationSpeed(framesPerSecond);
-}
+void SetObjectPlayed(NodeHandle n, int /*ignored*/) try { loopMode(__func__, n, false); }
+VX_CATCH()
 
-void SetObjectFrame(NodeHandle h, float frame) {
-    IAnimatedMeshSceneNode* n = animated(h);
-    if (!n) return;
-    n->setCurrentFrame(frame);
+void SetObjectSpeed(NodeHandle h, float framesPerSecond) try {
+    if (IAnimatedMeshSceneNode* n = live<AnimatedMesh>(__func__, h)) n->setAnimationSpeed(framesPerSecond);
 }
+VX_CATCH()
 
-float GetObjectFrame(NodeHandle h) {
-    IAnimatedMeshSceneNode* n = animated(h);
-    if (!n) return 0.0f;
-    return n->getFrameNr();
+void SetObjectFrame(NodeHandle h, float frame) try {
+    if (IAnimatedMeshSceneNode* n = live<AnimatedMesh>(__func__, h)) n->setCurrentFrame(frame);
 }
+VX_CATCH()
+
+float GetObjectFrame(NodeHandle h) try {
+    IAnimatedMeshSceneNode* n = live<AnimatedMesh>(__func__, h);
+    return n ? n->getFrameNr() : 0.0f;
+}
+VX_CATCH(0.0f)

@@ -1,5 +1,5 @@
 // Cameras: fixed and first-person, field of view, placement.
-#include "context.h"
+#include "handles.h"
 
 #include <vector>
 
@@ -29,29 +29,32 @@ std::vector<irr::SKeyMap> usableKeyMap(const KeyMapEntry* keyMap, int keyMapSize
 
 using namespace vx;
 
-NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ) {
-    if (!ready()) return nullptr;
-    irr::scene::ICameraSceneNode* camera = context.SceneManager->addCameraSceneNode(
-        nullptr, irr::core::vector3df(posX, posY, posZ), irr::core::vector3df(targetX, targetY, targetZ), -1);
-    return handle(static_cast<irr::scene::ISceneNode*>(camera));
+NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ) try {
+    if (!started(__func__)) return nullptr;
+    return issue(context.SceneManager->addCameraSceneNode(
+        nullptr, irr::core::vector3df(posX, posY, posZ), irr::core::vector3df(targetX, targetY, targetZ), -1));
 }
+VX_CATCH(nullptr)
 
-NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap,
-                           int keyMapSize, int noVerticalMovement, float jumpSpeed) {
-    if (!ready()) return nullptr;
+NodeHandle CreateFPSCamera(NodeHandle parentHandle, float rotateSpeed, float moveSpeed, int id,
+                           const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed) try {
+    irr::scene::ISceneNode* parent = nullptr;
+    if (!started(__func__) || !optional<Node>(__func__, parentHandle, parent)) return nullptr;
     std::vector<irr::SKeyMap> keys = usableKeyMap(keyMap, keyMapSize);
-    irr::scene::ICameraSceneNode* camera = context.SceneManager->addCameraSceneNodeFPS(
-        node(parent), rotateSpeed, moveSpeed, id, keys.empty() ? nullptr : keys.data(),
-        static_cast<irr::s32>(keys.size()), flag8(noVerticalMovement), jumpSpeed, false);
-    return handle(static_cast<irr::scene::ISceneNode*>(camera));
+    return issue(context.SceneManager->addCameraSceneNodeFPS(parent, rotateSpeed, moveSpeed, id,
+                                                             keys.empty() ? nullptr : keys.data(),
+                                                             static_cast<irr::s32>(keys.size()),
+                                                             flag8(noVerticalMovement), jumpSpeed, false));
 }
+VX_CATCH(nullptr)
 
-void SetCameraFOV(NodeHandle cameraHandle, float fov) {
-    if (!ready(cameraHandle)) return;
-    if (irr::scene::ICameraSceneNode* cam = camera(cameraHandle)) cam->setFOV(fov);
+void SetCameraFOV(NodeHandle camera, float fov) try {
+    if (irr::scene::ICameraSceneNode* cam = live<Camera>(__func__, camera)) cam->setFOV(fov);
 }
+VX_CATCH()
 
-void SetCameraPosition(NodeHandle cameraHandle, float x, float y, float z) {
-    if (!ready(cameraHandle)) return;
-    node(cameraHandle)->setPosition(irr::core::vector3df(x, y, z));
+// Any node can be placed this way, as SetObjectPosition does.
+void SetCameraPosition(NodeHandle camera, float x, float y, float z) try {
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, camera)) n->setPosition(irr::core::vector3df(x, y, z));
 }
+VX_CATCH()

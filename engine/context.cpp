@@ -1,7 +1,12 @@
 // The engine context, device start and stop, and the frame cycle.
-#include "context.h"
+#include "loading.h"
 
 #include <X11/Xlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace vx {
 
@@ -9,22 +14,118 @@ EngineContext context;
 
 namespace {
 
-// While the device is created, X errors are swallowed instead of ending the
-// process: software GLX (Xvfb, X servers without a GPU driver) refuses the
-// swap-interval request that asks for vsync with GLXBadContextTag, and the
-// default Xlib handler would exit. Frames are then simply not synced.
-int swallowXError(Display*, XErrorEvent*) { return 0; }
+// X measures windows in 16-bit signed coordinates.
+constexpr int kLargestSide = 32767;
+// How long a start waits for an X server that is resetting to answer again.
+constexpr long kDisplayPatienceMs = 2000;
+constexpr useconds_t kDisplayRetryUs = 20000;
 
-irr::IrrlichtDevice* createDeviceTolerantOfX(const irr::SIrrlichtCreationParameters& params) {
-    XErrorHandler previous = XSetErrorHandler(swallowXError);
-    irr::IrrlichtDevice* device = irr::createDeviceEx(params);
-    if (device && device->getVideoDriver()) {
-        // Errors arrive asynchronously: flush them while our handler is in place.
-        auto* display = static_cast<Display*>(device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display);
-        if (display) XSync(display, False);
+long long nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Our own connection to the X display while the device is made. An X server
+// with no client left resets (Xvfb without -noreset, as xvfb-run and many CI
+// set-ups start it): when StopEngine closed the last connection, the server
+// may be resetting as the next start comes. The probe waits for it to answer
+// again and, being a client itself, keeps it from resetting until the device
+// has its own connection. It also tells a missing display or missing GLX
+// from other failures.
+class DisplayProbe {
+public:
+    DisplayProbe() = default;
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+    ~DisplayProbe() {
+        if (display_) XCloseDisplay(display_);
     }
-    XSetErrorHandler(previous);
-    return device;
+
+    bool open(const char* function) {
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !*name) {
+            fail(function, "no X display to open a window on (DISPLAY is not set)");
+            return false;
+        }
+        const long long deadline = nowMs() + kDisplayPatienceMs;
+        while (!(display_ = XOpenDisplay(nullptr))) {
+            if (nowMs() >= deadline) {
+                fail(function, "cannot open the X display \"%s\"", name);
+                return false;
+            }
+            usleep(kDisplayRetryUs);
+        }
+        int event = 0, error = 0;
+        if (!XQueryExtension(display_, "GLX", &glxOpcode_, &event, &error)) {
+            fail(function, "the X display \"%s\" has no OpenGL (GLX) support", name);
+            return false;
+        }
+        return true;
+    }
+    int glxOpcode() const { return glxOpcode_; }
+
+private:
+    Display* display_ = nullptr;
+    int glxOpcode_ = 0;
+};
+
+// GLX requests through which an extension such as the swap interval is asked
+// for (the GLX protocol's VendorPrivate and VendorPrivateWithReply).
+constexpr int kGlxVendorPrivate = 16;
+constexpr int kGlxVendorPrivateWithReply = 17;
+
+// While the device is made, X errors come here instead of ending the process.
+// Software GLX (Xvfb, servers without a GPU driver) refuses the swap-interval
+// request that asks for vsync: that one is forgiven, and frames are simply
+// not synced. Any other error fails the start, with its text.
+class XErrorWatch {
+public:
+    explicit XErrorWatch(int glxOpcode) {
+        glxOpcode_ = glxOpcode;
+        failed_ = false;
+        text_[0] = '\0';
+        previous_ = XSetErrorHandler(&XErrorWatch::handle);
+    }
+    ~XErrorWatch() { XSetErrorHandler(previous_); }
+    XErrorWatch(const XErrorWatch&) = delete;
+    XErrorWatch& operator=(const XErrorWatch&) = delete;
+
+    bool failed() const { return failed_; }
+    const char* text() const { return text_; }
+
+private:
+    static int handle(Display* display, XErrorEvent* event) {
+        if (event->request_code == glxOpcode_ &&
+            (event->minor_code == kGlxVendorPrivate || event->minor_code == kGlxVendorPrivateWithReply))
+            return 0;
+        if (failed_) return 0;
+        failed_ = true;
+        // Error and request names come from Xlib's tables, not the server.
+        char error[160], code[16], request[96];
+        XGetErrorText(display, event->error_code, error, sizeof error);
+        std::snprintf(code, sizeof code, "%d", event->request_code);
+        XGetErrorDatabaseText(display, "XRequest", code, code, request, sizeof request);
+        std::snprintf(text_, sizeof text_, "%s, from request %s", error, request);
+        return 0;
+    }
+
+    static int glxOpcode_;
+    static bool failed_;
+    static char text_[320];
+    static XErrorHandler previous_;
+};
+
+int XErrorWatch::glxOpcode_ = 0;
+bool XErrorWatch::failed_ = false;
+char XErrorWatch::text_[320];
+XErrorHandler XErrorWatch::previous_ = nullptr;
+
+// Errors arrive asynchronously: flush them while the watch is on.
+void syncDevice(irr::IrrlichtDevice* device) {
+    if (!device || !device->getVideoDriver()) return;
+    auto* display = static_cast<Display*>(device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display);
+    if (display) XSync(display, False);
 }
 
 }  // namespace
@@ -33,7 +134,19 @@ irr::IrrlichtDevice* createDeviceTolerantOfX(const irr::SIrrlichtCreationParamet
 using namespace vx;
 
 int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int /*reserved*/,
-                int vsync) {
+                int vsync) try {
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
+        fail(__func__, "window size %dx%d is not valid (each side must be 1 to %d)", width, height, kLargestSide);
+        return 0;
+    }
+    if (context.Device) {
+        // Two devices at once would leak the first and mix their handles.
+        misuse(__func__, "the engine is already started: stopping it first (its handles end)");
+        StopEngine();
+    }
+    DisplayProbe probe;
+    if (!probe.open(__func__)) return 0;
+
     // The same parameters createDevice() would build from its arguments.
     irr::SIrrlichtCreationParameters params;
     params.DriverType = irr::video::EDT_OPENGL;
@@ -44,67 +157,115 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     params.Vsync = flag8(vsync);
     params.EventReceiver = &receiver();
 
-    context.Started = false;
-    context.Device = createDeviceTolerantOfX(params);
-    if (!context.Device) return 0;
-    context.VideoDriver = context.Device->getVideoDriver();
-    if (!context.VideoDriver) return 0;
-    context.SceneManager = context.Device->getSceneManager();
-    if (!context.SceneManager) return 0;
-    context.GuiEnvironment = context.Device->getGUIEnvironment();
-    if (!context.GuiEnvironment) return 0;
+    Attempt attempt(__func__, nullptr);
+    irr::IrrlichtDevice* device = nullptr;
+    {
+        XErrorWatch watch(probe.glxOpcode());
+        device = irr::createDeviceEx(params);
+        syncDevice(device);
+        if (watch.failed()) {
+            // Nothing of the half-made device stays; its teardown's own
+            // errors still come to the watch.
+            if (device) device->drop();
+            fail(__func__, "the X server refused the window: %s", watch.text());
+            return 0;
+        }
+    }
+    if (!device || !device->getVideoDriver() || !device->getSceneManager() || !device->getGUIEnvironment()) {
+        if (device) device->drop();
+        const char* heard = attempt.takeReason();
+        if (*heard)
+            fail(__func__, "cannot create the OpenGL device: %s", heard);
+        else
+            fail(__func__, "cannot create the OpenGL device");
+        return 0;
+    }
+    context.Device = device;
+    context.VideoDriver = device->getVideoDriver();
+    context.SceneManager = device->getSceneManager();
+    context.GuiEnvironment = device->getGUIEnvironment();
     context.Started = true;
     return 1;
 }
+VX_CATCH(0)
 
-int EngineRunning(void) {
-    if (!ready()) return 0;
+int EngineRunning(void) try {
+    // Asked before a start or after a stop, the answer is simply "not running".
+    if (!context.Started) return 0;
     return truth(context.Device->run());
 }
+VX_CATCH(0)
 
-void BeginScene(int red, int green, int blue) {
-    if (!ready()) return;
+void BeginScene(int red, int green, int blue) try {
+    if (!started(__func__)) return;
     context.VideoDriver->beginScene(true, true, colour0(red, green, blue));
 }
+VX_CATCH()
 
-void DrawScene(void) {
-    if (!ready()) return;
+void DrawScene(void) try {
+    if (!started(__func__)) return;
     context.SceneManager->drawAll();
 }
+VX_CATCH()
 
-void EndScene(void) {
-    if (!ready()) return;
+void EndScene(void) try {
+    if (!started(__func__)) return;
     context.VideoDriver->endScene();
 }
+VX_CATCH()
 
-void StopEngine(void) {
-    // A device whose driver or managers could not be had is still given back.
+void StopEngine(void) try {
+    // A second stop has nothing to do. Every engine-side handle ends here,
+    // while the objects behind them still exist.
     if (!context.Device) return;
-    context.Device->drop();
+    endEngineHandles();
+    irr::IrrlichtDevice* device = context.Device;
     context.Started = false;
     context.Device = nullptr;
     context.VideoDriver = nullptr;
     context.SceneManager = nullptr;
     context.GuiEnvironment = nullptr;
+    device->drop();
 }
+VX_CATCH()
 
-void SetWindowTitle(const wchar_t* title) {
-    if (!ready(title)) return;
+void SetWindowTitle(const wchar_t* title) try {
+    if (!started(__func__) || !given(__func__, title, "title")) return;
     context.Device->setWindowCaption(title);
 }
+VX_CATCH()
 
-int GetFps(void) {
-    if (!ready()) return 0;
+int GetFps(void) try {
+    if (!started(__func__)) return 0;
     return context.VideoDriver->getFPS();
 }
+VX_CATCH(0)
 
-void AllowTransparentZWrite(void) {
-    if (!ready()) return;
+void AllowTransparentZWrite(void) try {
+    if (!started(__func__)) return;
     context.SceneManager->getParameters()->setAttribute(irr::scene::ALLOW_ZWRITE_ON_TRANSPARENT, true);
 }
+VX_CATCH()
 
-void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) {
-    if (!ready(fileName)) return;
-    context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
-                                                 irr::io::EFAT_ZIP);
+namespace {
+
+bool isZipArchive(irr::io::IReadFile* file) {
+    irr::io::IFileSystem* fs = context.Device->getFileSystem();
+    for (irr::u32 i = 0; i < fs->getArchiveLoaderCount(); ++i) {
+        irr::io::IArchiveLoader* loader = fs->getArchiveLoader(i);
+        file->seek(0);
+        if (loader->isALoadableFileFormat(irr::io::EFAT_ZIP) && loader->isALoadableFileFormat(file)) return true;
+    }
+    return false;
 }
+
+}  // namespace
+
+void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) try {
+    if (!started(__func__) || !given(__func__, fileName, "fileName")) return;
+    Attempt attempt(__func__, fileName);
+    if (!context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
+                                                          irr::io::EFAT_ZIP))
+        notLoaded(__func__, fileName, attempt, isZipArchive, "zip archive");
+}
+VX_CATCH()

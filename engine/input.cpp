@@ -1,5 +1,5 @@
 // The event receiver with its key and mouse queues, and the cursor.
-#include "context.h"
+#include "loading.h"
 
 namespace vx {
 namespace {
@@ -56,6 +56,9 @@ public:
             r.Modifiers = (event.KeyInput.Shift ? 1 : 0) | (event.KeyInput.Control ? 2 : 0);
             keyQueue.commit();
             passToActiveCamera(event);
+        } else if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
+            // Handled here, Irrlicht prints nothing itself.
+            heardFromIrrlicht(event.LogEvent.Level, event.LogEvent.Text);
         }
         // Every event counts as handled: nothing goes on to the GUI or the scene manager.
         return true;
@@ -72,24 +75,30 @@ irr::IEventReceiver& receiver() { return stackedReceiver; }
 
 using namespace vx;
 
-int KeyEventAvailable(void) { return truth(keyQueue.available()); }
+int KeyEventAvailable(void) try { return truth(keyQueue.available()); }
+VX_CATCH(0)
 
-const KeyEventRecord* ReadKeyEvent(void) { return keyQueue.read(emptyKeyRecord); }
+const KeyEventRecord* ReadKeyEvent(void) try { return keyQueue.read(emptyKeyRecord); }
+VX_CATCH(&emptyKeyRecord)
 
-int MouseEventAvailable(void) { return truth(mouseQueue.available()); }
+int MouseEventAvailable(void) try { return truth(mouseQueue.available()); }
+VX_CATCH(0)
 
-const MouseEventRecord* ReadMouseEvent(void) { return mouseQueue.read(emptyMouseRecord); }
+const MouseEventRecord* ReadMouseEvent(void) try { return mouseQueue.read(emptyMouseRecord); }
+VX_CATCH(&emptyMouseRecord)
 
-void DisplayMouse(int visible) {
-    if (!ready()) return;
+void DisplayMouse(int visible) try {
+    if (!started(__func__)) return;
     context.Device->getCursorControl()->setVisible(flag8(visible));
 }
+VX_CATCH()
 
-void SetMousePosition(float* x, float* y) {
-    if (!ready(x, y)) return;
+void SetMousePosition(float* x, float* y) try {
+    if (!started(__func__) || !given(__func__, x, "x") || !given(__func__, y, "y")) return;
     irr::gui::ICursorControl* cursor = context.Device->getCursorControl();
     const irr::core::position2df before = cursor->getRelativePosition();
     cursor->setPosition(*x, *y);
     *x = before.X;
     *y = before.Y;
 }
+VX_CATCH()

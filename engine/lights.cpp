@@ -1,5 +1,5 @@
 // Dynamic lights, the scene's ambient light, and one setter per light field.
-#include "context.h"
+#include "handles.h"
 
 namespace vx {
 namespace {
@@ -14,9 +14,8 @@ SColorf colourAlpha0(float red, float green, float blue) { return SColorf(red, g
 // write() change one field of it. No node setter is involved, so no other
 // field changes with it (a radius leaves the attenuation as it is).
 template <typename Write>
-void writeLight(NodeHandle lamp, Write write) {
-    if (!ready(lamp)) return;
-    if (irr::scene::ILightSceneNode* found = light(lamp)) write(found->getLightData());
+void writeLight(const char* function, NodeHandle lamp, Write write) {
+    if (irr::scene::ILightSceneNode* found = live<Light>(function, lamp)) write(found->getLightData());
 }
 
 }  // namespace
@@ -24,24 +23,28 @@ void writeLight(NodeHandle lamp, Write write) {
 
 using namespace vx;
 
-NodeHandle CreateLight(NodeHandle parent, float x, float y, float z, float red, float green, float blue, float radius) {
-    if (!ready()) return nullptr;
-    irr::scene::ILightSceneNode* lamp = context.SceneManager->addLightSceneNode(
-        node(parent), irr::core::vector3df(x, y, z), SColorf(red, green, blue, 1.0f), radius, -1);
-    return handle(static_cast<irr::scene::ISceneNode*>(lamp));
+NodeHandle CreateLight(NodeHandle parentHandle, float x, float y, float z, float red, float green, float blue,
+                       float radius) try {
+    irr::scene::ISceneNode* parent = nullptr;
+    if (!started(__func__) || !optional<Node>(__func__, parentHandle, parent)) return nullptr;
+    return issue(context.SceneManager->addLightSceneNode(parent, irr::core::vector3df(x, y, z),
+                                                         SColorf(red, green, blue, 1.0f), radius, -1));
 }
+VX_CATCH(nullptr)
 
-void SetAmbientLight(float red, float green, float blue) {
-    if (!ready()) return;
+void SetAmbientLight(float red, float green, float blue) try {
+    if (!started(__func__)) return;
     context.SceneManager->setAmbientLight(colourAlpha0(red, green, blue));
 }
+VX_CATCH()
 
 // Stamps out one exported setter: its parameter list (the light handle is
 // always named lamp) and the assignment it makes to the light's data.
-#define VX_LIGHT_SETTER(Name, Parameters, Assignment) \
-    void Name Parameters {                            \
-        writeLight(lamp, [&](SLight& data) { data.Assignment; }); \
-    }
+#define VX_LIGHT_SETTER(Name, Parameters, Assignment)                         \
+    void Name Parameters try {                                                \
+        writeLight(__func__, lamp, [&](SLight& data) { data.Assignment; }); \
+    }                                                                         \
+    VX_CATCH()
 
 VX_LIGHT_SETTER(SetLightAmbientColor, (NodeHandle lamp, float red, float green, float blue),
                 AmbientColor = colourAlpha0(red, green, blue))
@@ -64,5 +67,12 @@ VX_LIGHT_SETTER(SetLightShadowsOff, (NodeHandle lamp), CastShadows = false)
 #undef VX_LIGHT_SETTER
 
 // A hidden light no longer shines; any node can be hidden and shown this way.
-void HideLight(NodeHandle lamp) { HideObject(lamp); }
-void ShowLight(NodeHandle lamp) { ShowObject(lamp); }
+void HideLight(NodeHandle lamp) try {
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, lamp)) n->setVisible(false);
+}
+VX_CATCH()
+
+void ShowLight(NodeHandle lamp) try {
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, lamp)) n->setVisible(true);
+}
+VX_CATCH()

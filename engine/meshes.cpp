@@ -1,5 +1,5 @@
 // Meshes: loading into the scene manager's mesh cache and taking them out.
-#include "context.h"
+#include "loading.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,30 +65,54 @@ void markUsedByMeshes(irr::scene::IMeshCache* cache, const std::vector<ITexture*
                 materialUses(part->getMeshBuffer(b)->getMaterial(), textures, used);
 }
 
-}  // namespace
-
-MeshHandle LoadMesh(const char* fileName) {
-    if (!ready(fileName)) return nullptr;
-    return handle(context.SceneManager->getMesh(narrow(fileName)));
+// getMesh chooses the loader by the file's name extension alone.
+bool someMeshLoaderTakes(irr::io::IReadFile* file) {
+    irr::scene::ISceneManager* scene = context.SceneManager;
+    for (irr::u32 i = 0; i < scene->getMeshLoaderCount(); ++i)
+        if (scene->getMeshLoader(i)->isALoadableFileExtension(file->getFileName())) return true;
+    return false;
 }
 
-MeshHandle LoadStaticMesh(const char* fileName) { return LoadMesh(fileName); }
+// Both load functions: one mesh cache, so a file loaded under one name is
+// found by the other.
+MeshHandle loadMesh(const char* function, const char* fileName) {
+    if (!started(function) || !given(function, fileName, "fileName")) return nullptr;
+    Attempt attempt(function, fileName);
+    irr::scene::IAnimatedMesh* mesh = context.SceneManager->getMesh(narrow(fileName));
+    if (!mesh) notLoaded(function, fileName, attempt, someMeshLoaderTakes, "mesh");
+    return issue(mesh);
+}
 
-void DeleteMesh(MeshHandle mesh) {
-    if (!ready(mesh)) return;
+}  // namespace
+
+MeshHandle LoadMesh(const char* fileName) try { return loadMesh(__func__, fileName); }
+VX_CATCH(nullptr)
+
+MeshHandle LoadStaticMesh(const char* fileName) try { return loadMesh(__func__, fileName); }
+VX_CATCH(nullptr)
+
+void DeleteMesh(MeshHandle m) try {
+    // Like free(), a 0 mesh is nothing to delete.
+    if (!m) return;
+    irr::scene::IAnimatedMesh* mesh = live<Mesh>(__func__, m);
+    if (!mesh) return;
     irr::scene::IMeshCache* cache = context.SceneManager->getMeshCache();
-    irr::scene::IAnimatedMesh* m = vx::mesh(mesh);
-    if (cache->getMeshIndex(m) < 0) return;
     // Only the cache entry goes: nodes and selectors built from the mesh hold
     // their own references. A level's lightmaps, which its loading added to
     // the driver, go with it unless a node or another mesh still draws with
     // them (those stay until the engine stops).
-    std::vector<ITexture*> lightmaps = levelLightmaps(m);
-    cache->removeMesh(m);
+    std::vector<ITexture*> lightmaps = levelLightmaps(mesh);
+    handles.remove(mesh);
+    cache->removeMesh(mesh);
     if (lightmaps.empty()) return;
     std::vector<bool> used(lightmaps.size(), false);
     markUsedByNodes(context.SceneManager->getRootSceneNode(), lightmaps, used);
     markUsedByMeshes(cache, lightmaps, used);
-    for (size_t i = 0; i < lightmaps.size(); ++i)
-        if (!used[i]) context.VideoDriver->removeTexture(lightmaps[i]);
+    for (size_t i = 0; i < lightmaps.size(); ++i) {
+        if (used[i]) continue;
+        // A client that loaded a lightmap by its name holds a handle that ends here.
+        handles.remove(lightmaps[i]);
+        context.VideoDriver->removeTexture(lightmaps[i]);
+    }
 }
+VX_CATCH()

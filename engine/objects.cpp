@@ -1,6 +1,6 @@
 // Scene objects: creation, fog and immediate 3D lines; names, ids,
 // visibility, texturing, deletion, shadows and the material switches.
-#include "context.h"
+#include "handles.h"
 
 using namespace vx;
 
@@ -16,40 +16,47 @@ constexpr int maxSpherePolys = 65535;
 
 // ---- Creation, fog and 3D lines ----------------------------------------
 
-NodeHandle CreateOctreeObject(MeshHandle mesh) {
-    if (!ready(mesh)) return nullptr;
+NodeHandle CreateOctreeObject(MeshHandle m) try {
+    irr::scene::IAnimatedMesh* mesh = live<Mesh>(__func__, m);
+    if (!mesh) return nullptr;
     // A mesh without frames gives no node (alsoAddIfMeshPointerZero false).
-    return handle(context.SceneManager->addOctreeSceneNode(vx::mesh(mesh), nullptr, -1, 512, false));
+    return issue(context.SceneManager->addOctreeSceneNode(mesh, nullptr, -1, 512, false));
 }
+VX_CATCH(nullptr)
 
 NodeHandle CreateSkyBox(TextureHandle top, TextureHandle bottom, TextureHandle left, TextureHandle right,
-                        TextureHandle front, TextureHandle back) {
-    // A missing face texture leaves that face untextured.
-    if (!ready()) return nullptr;
-    return handle(context.SceneManager->addSkyBoxSceneNode(texture(top), texture(bottom), texture(left),
-                                                               texture(right), texture(front), texture(back),
-                                                               nullptr, -1));
+                        TextureHandle front, TextureHandle back) try {
+    // A 0 face texture leaves that face untextured.
+    if (!started(__func__)) return nullptr;
+    irr::video::ITexture* faces[6];
+    const TextureHandle asked[6] = {top, bottom, left, right, front, back};
+    for (int i = 0; i < 6; ++i)
+        if (!optional<Texture>(__func__, asked[i], faces[i])) return nullptr;
+    return issue(context.SceneManager->addSkyBoxSceneNode(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5],
+                                                          nullptr, -1));
 }
+VX_CATCH(nullptr)
 
-NodeHandle CreateCube(float size) {
-    if (!ready()) return nullptr;
-    return handle(context.SceneManager->addCubeSceneNode(size, nullptr, -1, origin, origin, unitScale));
+NodeHandle CreateCube(float size) try {
+    if (!started(__func__)) return nullptr;
+    return issue(context.SceneManager->addCubeSceneNode(size, nullptr, -1, origin, origin, unitScale));
 }
+VX_CATCH(nullptr)
 
-NodeHandle CreateSphere(float radius, int polyCount) {
-    if (!ready()) return nullptr;
+NodeHandle CreateSphere(float radius, int polyCount) try {
+    if (!started(__func__)) return nullptr;
     // The mesh builder raises counts below 2 and halves counts too fine for
     // 16-bit indices, but works in unsigned 32-bit arithmetic: a negative
     // count, or one whose square does not fit, would ask for an impossible
     // mesh. Those are brought into the range it computes correctly.
     const int polys = polyCount < 0 ? 0 : (polyCount > maxSpherePolys ? maxSpherePolys : polyCount);
-    return handle(
-        context.SceneManager->addSphereSceneNode(radius, polys, nullptr, -1, origin, origin, unitScale));
+    return issue(context.SceneManager->addSphereSceneNode(radius, polys, nullptr, -1, origin, origin, unitScale));
 }
+VX_CATCH(nullptr)
 
 void SetFog(int red, int green, int blue, int fogType, float fogStart, float fogEnd, float density, int pixelFog,
-            int rangeFog) {
-    if (!ready()) return;
+            int rangeFog) try {
+    if (!started(__func__)) return;
     irr::video::SColor colour;
     irr::video::E_FOG_TYPE type;
     irr::f32 start, end, oldDensity;
@@ -61,10 +68,11 @@ void SetFog(int red, int green, int blue, int fogType, float fogStart, float fog
     context.VideoDriver->setFog(colour0(red, green, blue), type, fogStart, fogEnd, density, flag8(pixelFog),
                                 flag8(rangeFog));
 }
+VX_CATCH()
 
 void Create3DLine(float startX, float startY, float startZ, float endX, float endY, float endZ, int red, int green,
-                  int blue) {
-    if (!ready()) return;
+                  int blue) try {
+    if (!started(__func__)) return;
     irr::video::SMaterial material;
     material.Lighting = false;
     context.VideoDriver->setMaterial(material);
@@ -72,64 +80,88 @@ void Create3DLine(float startX, float startY, float startZ, float endX, float en
     context.VideoDriver->draw3DLine(irr::core::vector3df(startX, startY, startZ),
                                     irr::core::vector3df(endX, endY, endZ), colour0(red, green, blue));
 }
+VX_CATCH()
 
 // ---- Names, ids, visibility ---------------------------------------------
 
-void SetObjectName(NodeHandle n, const char* name) {
-    if (!ready(n)) return;
-    node(n)->setName(narrow(name));
+void SetObjectName(NodeHandle h, const char* name) try {
+    // A null name is the empty name.
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, h)) n->setName(narrow(name));
+}
+VX_CATCH()
+
+const char* GetObjectName(NodeHandle h) try {
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    return n ? n->getName() : "";
+}
+VX_CATCH("")
+
+void SetObjectId(NodeHandle h, int id) try {
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, h)) n->setID(id);
+}
+VX_CATCH()
+
+int GetObjectId(NodeHandle h) try {
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    return n ? n->getID() : 0;
+}
+VX_CATCH(0)
+
+namespace {
+
+void setVisible(const char* function, NodeHandle h, bool visible) {
+    if (irr::scene::ISceneNode* n = live<Node>(function, h)) n->setVisible(visible);
 }
 
-const char* GetObjectName(NodeHandle n) {
-    if (!ready(n)) return nullptr;
-    return node(n)->getName();
-}
+}  // namespace
 
-void SetObjectId(NodeHandle n, int id) {
-    if (!ready(n)) return;
-    node(n)->setID(id);
-}
+void HideObject(NodeHandle n) try { setVisible(__func__, n, false); }
+VX_CATCH()
 
-int GetObjectId(NodeHandle n) {
-    if (!ready(n)) return 0;
-    return node(n)->getID();
-}
+void ShowObject(NodeHandle n) try { setVisible(__func__, n, true); }
+VX_CATCH()
 
-void HideObject(NodeHandle n) { ObjectOnOff(n, 0); }
-
-void ShowObject(NodeHandle n) { ObjectOnOff(n, 1); }
-
-void ObjectOnOff(NodeHandle n, int visible) {
-    if (!ready(n)) return;
-    node(n)->setVisible(flag8(visible));
-}
+void ObjectOnOff(NodeHandle n, int visible) try { setVisible(__func__, n, flag8(visible)); }
+VX_CATCH()
 
 // ---- Texturing, deletion, shadows ---------------------------------------
 
-void TextureObject(NodeHandle n, TextureHandle tex, unsigned int layer) {
+void TextureObject(NodeHandle h, TextureHandle t, unsigned int layer) try {
     // A 0 texture empties the layer.
-    if (!ready(n)) return;
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    irr::video::ITexture* tex = nullptr;
+    if (!n || !optional<Texture>(__func__, t, tex)) return;
     if (layer >= irr::video::MATERIAL_MAX_TEXTURES) return;
-    node(n)->setMaterialTexture(layer, texture(tex));
+    n->setMaterialTexture(layer, tex);
 }
+VX_CATCH()
 
-void ObjectDelete(NodeHandle n) {
-    if (!ready(n)) return;
-    node(n)->remove();
+void ObjectDelete(NodeHandle h) try {
+    // Like free(), a 0 node is nothing to delete.
+    if (!h) return;
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    // The handles of the node and all under it end first, while the nodes
+    // (and what ends with them) still exist.
+    endSubtree(n);
+    n->remove();
 }
+VX_CATCH()
 
-void DeleteAllObjects(void) {
-    if (!ready()) return;
+void DeleteAllObjects(void) try {
+    if (!started(__func__)) return;
+    endSubtree(context.SceneManager->getRootSceneNode());
     context.SceneManager->clear();
 }
+VX_CATCH()
 
-void AddShadowToObject(NodeHandle n) {
-    if (!ready(n)) return;
-    irr::scene::IAnimatedMeshSceneNode* animated = animatedMeshNode(n);
+void AddShadowToObject(NodeHandle h) try {
+    irr::scene::IAnimatedMeshSceneNode* animated = live<AnimatedMesh>(__func__, h);
     if (!animated) return;
     // The node's own mesh, z-fail, and a far end 10000 units out.
     animated->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
 }
+VX_CATCH()
 
 // ---- Material switches ---------------------------------------------------
 
@@ -137,16 +169,14 @@ namespace {
 
 // One switch: the flag written with one value in every material the node has.
 template <irr::video::E_MATERIAL_FLAG Flag, bool Value>
-void materialSwitch(NodeHandle n) {
-    if (!ready(n)) return;
-    node(n)->setMaterialFlag(Flag, Value);
+void materialSwitch(const char* function, NodeHandle h) {
+    if (irr::scene::ISceneNode* n = live<Node>(function, h)) n->setMaterialFlag(Flag, Value);
 }
 
 }  // namespace
 
 #define VX_MATERIAL_SWITCH(name, flag, value) \
-    void name(NodeHandle n) { materialSwitch<irr::video::flag, value>(n); }
-
+    void name(NodeHandle n) try { materialSwitch<irr::video::flag, value>(__func__, n); } VX_CATCH()
 VX_MATERIAL_SWITCH(SetObjectWireframeOn, EMF_WIREFRAME, true)
 VX_MATERIAL_SWITCH(SetObjectWireframeOff, EMF_WIREFRAME, false)
 VX_MATERIAL_SWITCH(SetObjectPointCloudOn, EMF_POINTCLOUD, true)

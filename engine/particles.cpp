@@ -1,5 +1,5 @@
 // Particle systems and their box and animated-mesh emitters.
-#include "context.h"
+#include "handles.h"
 
 namespace vx {
 namespace {
@@ -9,11 +9,14 @@ const irr::core::dimension2df startSize(5.0f, 5.0f);
 
 // The particle system takes the emitter over (and drops the one it had);
 // our own reference goes, so the handle lives as long as the system keeps it.
-EmitterHandle install(irr::scene::IParticleSystemSceneNode* system, irr::scene::IParticleEmitter* made) {
+// An emitter fed by a node (source) is taken off its system when that node
+// goes, since it reads the node without holding it.
+EmitterHandle install(irr::scene::IParticleSystemSceneNode* system, irr::scene::IParticleEmitter* made,
+                      irr::scene::ISceneNode* source) {
     if (!made) return nullptr;
     system->setEmitter(made);
     made->drop();
-    return handle(made);
+    return issue(made, system, source);
 }
 
 }  // namespace
@@ -22,34 +25,36 @@ EmitterHandle install(irr::scene::IParticleSystemSceneNode* system, irr::scene::
 using namespace vx;
 
 NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float posX, float posY, float posZ, float rotX,
-                          float rotY, float rotZ, float scaleX, float scaleY, float scaleZ) {
-    if (!ready()) return nullptr;
-    irr::scene::IParticleSystemSceneNode* system = context.SceneManager->addParticleSystemSceneNode(
-        flag8(defaultEmitter), node(parent), id, irr::core::vector3df(posX, posY, posZ),
-        irr::core::vector3df(rotX, rotY, rotZ), irr::core::vector3df(scaleX, scaleY, scaleZ));
-    return handle(static_cast<irr::scene::ISceneNode*>(system));
+                          float rotY, float rotZ, float scaleX, float scaleY, float scaleZ) try {
+    irr::scene::ISceneNode* parentNode = nullptr;
+    if (!started(__func__) || !optional<Node>(__func__, parent, parentNode)) return nullptr;
+    return issue(context.SceneManager->addParticleSystemSceneNode(
+        flag8(defaultEmitter), parentNode, id, irr::core::vector3df(posX, posY, posZ),
+        irr::core::vector3df(rotX, rotY, rotZ), irr::core::vector3df(scaleX, scaleY, scaleZ)));
 }
+VX_CATCH(nullptr)
 
-void SetParticleSize(NodeHandle particles, float width, float height) {
-    if (!ready(particles)) return;
-    if (irr::scene::IParticleSystemSceneNode* system = particleSystem(particles))
+void SetParticleSize(NodeHandle particles, float width, float height) try {
+    if (irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles))
         system->setParticleSize(irr::core::dimension2df(width, height));
 }
+VX_CATCH()
 
 EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, float minZ, float maxX, float maxY,
                                  float maxZ, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond,
                                  int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue,
-                                 int lifeTimeMin, int lifeTimeMax, int maxAngle) {
-    if (!ready(particles)) return nullptr;
-    irr::scene::IParticleSystemSceneNode* system = particleSystem(particles);
+                                 int lifeTimeMin, int lifeTimeMax, int maxAngle) try {
+    irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
     if (!system) return nullptr;
     return install(system, system->createBoxEmitter(
                                irr::core::aabbox3df(minX, minY, minZ, maxX, maxY, maxZ),
                                irr::core::vector3df(dirX, dirY, dirZ), static_cast<irr::u32>(minPerSecond),
                                static_cast<irr::u32>(maxPerSecond), colour0(minRed, minGreen, minBlue),
                                colour0(maxRed, maxGreen, maxBlue), static_cast<irr::u32>(lifeTimeMin),
-                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize));
+                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize),
+                   nullptr);
 }
+VX_CATCH(nullptr)
 
 EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNode, int useNormalDirection,
                                          float normalModifier, int everyMeshVertex, float /*ignored1*/,
@@ -57,15 +62,16 @@ EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNo
                                          float /*ignored5*/, float /*ignored6*/, float dirX, float dirY, float dirZ,
                                          int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue,
                                          int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax,
-                                         int maxAngle) {
-    if (!ready(particles, meshNode)) return nullptr;
-    irr::scene::IParticleSystemSceneNode* system = particleSystem(particles);
-    irr::scene::IAnimatedMeshSceneNode* source = animatedMeshNode(meshNode);
+                                         int maxAngle) try {
+    irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
+    irr::scene::IAnimatedMeshSceneNode* source = system ? live<AnimatedMesh>(__func__, meshNode) : nullptr;
     if (!system || !source) return nullptr;
     return install(system, system->createAnimatedMeshSceneNodeEmitter(
                                source, flag8(useNormalDirection), irr::core::vector3df(dirX, dirY, dirZ),
                                normalModifier, -1, flag8(everyMeshVertex), static_cast<irr::u32>(minPerSecond),
                                static_cast<irr::u32>(maxPerSecond), colour0(minRed, minGreen, minBlue),
                                colour0(maxRed, maxGreen, maxBlue), static_cast<irr::u32>(lifeTimeMin),
-                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize));
+                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize),
+                   source);
 }
+VX_CATCH(nullptr)

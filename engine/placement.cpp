@@ -1,5 +1,5 @@
 // Placement: position and rotation of any scene node, relative to its parent.
-#include "context.h"
+#include "handles.h"
 
 using namespace vx;
 
@@ -29,56 +29,84 @@ float& coordinate(vector3df& v) {
 
 // Replaces one coordinate and keeps the two others as they are now.
 template <typename Placement, int Axis>
-void setAxis(NodeHandle h, float value) {
-    if (!ready(h)) return;
-    vector3df v = Placement::get(node(h));
+void setAxis(const char* function, NodeHandle h, float value) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n) return;
+    vector3df v = Placement::get(n);
     coordinate<Axis>(v) = value;
-    Placement::set(node(h), v);
+    Placement::set(n, v);
 }
 
 template <typename Placement, int Axis>
-float getAxis(NodeHandle h) {
-    if (!ready(h)) return 0.0f;
-    vector3df v = Placement::get(node(h));
+float getAxis(const char* function, NodeHandle h) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n) return 0.0f;
+    vector3df v = Placement::get(n);
     return coordinate<Axis>(v);
 }
 
 template <typename Placement>
-void setVector(NodeHandle h, const Vec3* value) {
-    if (!ready(h, value)) return;
-    Placement::set(node(h), vec(*value));
+void setVector(const char* function, NodeHandle h, const Vec3* value, const char* what) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n || !given(function, value, what)) return;
+    Placement::set(n, toIrr(*value));
 }
 
 template <typename Placement>
-void getVector(NodeHandle h, Vec3* out) {
-    if (!ready(h, out)) return;
-    *out = vec3(Placement::get(node(h)));
+void getVector(const char* function, NodeHandle h, Vec3* out, const char* what) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n || !given(function, out, what)) return;
+    *out = toVec3(Placement::get(n));
 }
 
 }  // namespace
 
-void SetObjectPosition(NodeHandle n, float x, float y, float z) {
-    if (!ready(n)) return;
-    node(n)->setPosition(vector3df(x, y, z));
+void SetObjectPosition(NodeHandle h, float x, float y, float z) try {
+    // Made before the guard, the vector waits in memory rather than in
+    // registers saved across the guard's slow path.
+    const vector3df position(x, y, z);
+    if (ISceneNode* n = live<Node>(__func__, h)) n->setPosition(position);
 }
+VX_CATCH()
 
-void XpositionObject(NodeHandle n, float x) { setAxis<Position, 0>(n, x); }
-void YpositionObject(NodeHandle n, float y) { setAxis<Position, 1>(n, y); }
-void ZpositionObject(NodeHandle n, float z) { setAxis<Position, 2>(n, z); }
+// The twelve single-axis functions: each replaces or reads one coordinate.
+#define VX_SET_AXIS(Name, Placement, Axis) \
+    void Name(NodeHandle n, float value) try { setAxis<Placement, Axis>(__func__, n, value); } VX_CATCH()
+#define VX_GET_AXIS(Name, Placement, Axis) \
+    float Name(NodeHandle n) try { return getAxis<Placement, Axis>(__func__, n); } VX_CATCH(0.0f)
 
-void SetObjectPositionVector(NodeHandle n, const Vec3* position) { setVector<Position>(n, position); }
-void RotateObjectVector(NodeHandle n, const Vec3* rotation) { setVector<Rotation>(n, rotation); }
+VX_SET_AXIS(XpositionObject, Position, 0)
+VX_SET_AXIS(YpositionObject, Position, 1)
+VX_SET_AXIS(ZpositionObject, Position, 2)
+VX_SET_AXIS(XrotateObject, Rotation, 0)
+VX_SET_AXIS(YrotateObject, Rotation, 1)
+VX_SET_AXIS(ZrotateObject, Rotation, 2)
+VX_GET_AXIS(ObjectPositionX, Position, 0)
+VX_GET_AXIS(ObjectPositionY, Position, 1)
+VX_GET_AXIS(ObjectPositionZ, Position, 2)
+VX_GET_AXIS(ObjectAngleX, Rotation, 0)
+VX_GET_AXIS(ObjectAngleY, Rotation, 1)
+VX_GET_AXIS(ObjectAngleZ, Rotation, 2)
 
-void XrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 0>(n, angle); }
-void YrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 1>(n, angle); }
-void ZrotateObject(NodeHandle n, float angle) { setAxis<Rotation, 2>(n, angle); }
+#undef VX_SET_AXIS
+#undef VX_GET_AXIS
 
-float ObjectPositionX(NodeHandle n) { return getAxis<Position, 0>(n); }
-float ObjectPositionY(NodeHandle n) { return getAxis<Position, 1>(n); }
-float ObjectPositionZ(NodeHandle n) { return getAxis<Position, 2>(n); }
-void ObjectPositionVector(NodeHandle n, Vec3* outPosition) { getVector<Position>(n, outPosition); }
+void SetObjectPositionVector(NodeHandle n, const Vec3* position) try {
+    setVector<Position>(__func__, n, position, "position");
+}
+VX_CATCH()
 
-float ObjectAngleX(NodeHandle n) { return getAxis<Rotation, 0>(n); }
-float ObjectAngleY(NodeHandle n) { return getAxis<Rotation, 1>(n); }
-float ObjectAngleZ(NodeHandle n) { return getAxis<Rotation, 2>(n); }
-void ObjectAngleVector(NodeHandle n, Vec3* outRotation) { getVector<Rotation>(n, outRotation); }
+void RotateObjectVector(NodeHandle n, const Vec3* rotation) try {
+    setVector<Rotation>(__func__, n, rotation, "rotation");
+}
+VX_CATCH()
+
+void ObjectPositionVector(NodeHandle n, Vec3* outPosition) try {
+    getVector<Position>(__func__, n, outPosition, "outPosition");
+}
+VX_CATCH()
+
+void ObjectAngleVector(NodeHandle n, Vec3* outRotation) try {
+    getVector<Rotation>(__func__, n, outRotation, "outRotation");
+}
+VX_CATCH()

@@ -3,16 +3,17 @@
 //
 // StopSoundEngine gives back the library's reference and clears the field,
 // so later calls find the engine stopped. A SoundHandle the client still
-// holds then stays valid (as a finished sound) until ReleaseSound frees it.
-#include "context.h"
+// holds then stays live (as a finished sound) until ReleaseSound frees it;
+// ReleaseSound ends the handle at once, whatever the sound is doing.
+#include "handles.h"
 
+#include "sound/loopback.h"
 #include "sound/vxsound.h"
 
 namespace vx {
 namespace {
 
 vxsound::Engine* soundEngine() { return context.SoundEngine; }
-vxsound::Sound* sound(SoundHandle h) { return reinterpret_cast<vxsound::Sound*>(h); }
 SoundHandle handle(vxsound::Sound* s) { return reinterpret_cast<SoundHandle>(s); }
 vxsound::Vector3 vector3(float x, float y, float z) { return vxsound::Vector3{x, y, z}; }
 
@@ -33,134 +34,185 @@ unsigned playFlags(int looped, int startPaused, int track, int effects) {
            (flag32(track) || flag32(effects) ? vxsound::kHandBack : 0u);
 }
 
+// A sound the engine handed back is the client's, and live until released.
+// A play that gave nothing says why, if it failed.
+SoundHandle played(const char* function, const char* fileName, vxsound::Sound* sound) {
+    if (!sound) {
+        const std::string why = vxsound::playError(soundEngine());
+        if (!why.empty()) fail(function, "cannot play \"%s\": %s", fileName, why.c_str());
+        return nullptr;
+    }
+    if (!handles.add(sound, Kind::Sound)) {
+        sound->release();
+        throw std::bad_alloc();
+    }
+    return handle(sound);
+}
+
+// A per-sound function's guard: the sound engine runs and the sound is live.
+vxsound::Sound* playing(const char* function, SoundHandle h) {
+    return soundStarted(function) ? live<Sound>(function, h) : nullptr;
+}
+
 }  // namespace
 }  // namespace vx
 
 using namespace vx;
 
-int StartSoundEngine(void) {
+int StartSoundEngine(void) try {
     // A second start replaces the engine instead of leaking the first.
     if (context.SoundEngine) StopSoundEngine();
-    // The system's default output, multi-threaded, reporting files it cannot play.
-    context.SoundEngine = vxsound::createEngine(vxsound::kDefaultEngineOptions, nullptr);
+    // The system's default output, multi-threaded. The library says why a
+    // file does not play (GetLastError and standard error): the engine need
+    // not report it on standard output as well.
+    context.SoundEngine =
+        vxsound::createEngine(vxsound::kDefaultEngineOptions & ~vxsound::kReportFailures, nullptr);
+    if (!context.SoundEngine) fail(__func__, "no audio output device could be opened");
     return truth(context.SoundEngine != nullptr);
 }
+VX_CATCH(0)
 
-void StopSoundEngine(void) {
-    if (!soundReady()) return;
+void StopSoundEngine(void) try {
+    // A second stop has nothing to do.
+    if (!context.SoundEngine) return;
     soundEngine()->release();
     context.SoundEngine = nullptr;
 }
+VX_CATCH()
 
-void UpdateSounds(void) {
-    if (!soundReady()) return;
+void UpdateSounds(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->update();
 }
+VX_CATCH()
 
-void SetGlobalVolume(float volume) {
-    if (!soundReady()) return;
+void SetGlobalVolume(float volume) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setMasterVolume(volume);
 }
+VX_CATCH()
 
-void PauseAllSounds(int paused) {
-    if (!soundReady()) return;
+void PauseAllSounds(int paused) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setAllPaused(flag8(paused));
 }
+VX_CATCH()
 
-void StopAllSounds(void) {
-    if (!soundReady()) return;
+void StopAllSounds(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->stopAll();
 }
+VX_CATCH()
 
 void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ,
-                         float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) {
-    if (!soundReady()) return;
+                         float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->setListener(vector3(positionX, positionY, positionZ), vector3(lookX, lookY, lookZ),
                                vector3(velocityX, velocityY, velocityZ), vector3(upX, upY, upZ));
 }
+VX_CATCH()
 
 SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode,
-                        int enableSoundEffects) {
-    if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play2D(fileName, playFlags(playLooped, startPaused, track, enableSoundEffects),
+                        int enableSoundEffects) try {
+    if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    return played(__func__, fileName,
+                  soundEngine()->play2D(fileName, playFlags(playLooped, startPaused, track, enableSoundEffects),
                                         vx::streamMode(streamMode)));
 }
+VX_CATCH(nullptr)
 
 SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track,
-                        int streamMode, int enableSoundEffects) {
-    if (!soundReady(fileName)) return nullptr;
-    return handle(soundEngine()->play3D(fileName, vector3(x, y, z),
+                        int streamMode, int enableSoundEffects) try {
+    if (!soundStarted(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    return played(__func__, fileName,
+                  soundEngine()->play3D(fileName, vector3(x, y, z),
                                         playFlags(playLooped, startPaused, track, enableSoundEffects),
                                         vx::streamMode(streamMode)));
 }
+VX_CATCH(nullptr)
 
-void DeleteSound(const char* name) {
-    if (!soundReady(name)) return;
+void DeleteSound(const char* name) try {
+    if (!soundStarted(__func__) || !given(__func__, name, "name")) return;
     soundEngine()->removeSource(name);
 }
+VX_CATCH()
 
-void DeleteAllSoundSources(void) {
-    if (!soundReady()) return;
+void DeleteAllSoundSources(void) try {
+    if (!soundStarted(__func__)) return;
     soundEngine()->removeAllSources();
 }
+VX_CATCH()
 
 // A handle outlives the engine that made it, so it is given back whether or
-// not the engine still runs.
-void ReleaseSound(SoundHandle s) {
+// not the engine still runs; a second release finds it dead.
+void ReleaseSound(SoundHandle h) try {
+    if (!h) return;
+    vxsound::Sound* s = live<Sound>(__func__, h);
     if (!s) return;
-    sound(s)->release();
+    handles.remove(s);
+    s->release();
 }
+VX_CATCH()
 
-void StopSound(SoundHandle s) {
-    if (!soundReady(s)) return;
-    sound(s)->stop();
+void StopSound(SoundHandle h) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->stop();
 }
+VX_CATCH()
 
-void PauseSound(SoundHandle s, int paused) {
-    if (!soundReady(s)) return;
-    sound(s)->setPaused(flag32(paused));
+void PauseSound(SoundHandle h, int paused) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPaused(flag32(paused));
 }
+VX_CATCH()
 
-int SoundIsFinished(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->isFinished());
+// A sound whose engine was stopped has finished, so a loop waiting for the
+// end ends.
+int SoundIsFinished(SoundHandle h) try {
+    vxsound::Sound* s = live<Sound>(__func__, h);
+    if (!s) return 0;
+    return truth(!context.SoundEngine || s->isFinished());
 }
+VX_CATCH(0)
 
-unsigned int GetPlayLength(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return sound(s)->length();
+unsigned int GetPlayLength(SoundHandle h) try {
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? s->length() : 0;
 }
+VX_CATCH(0)
 
-unsigned int GetPlayPosition(SoundHandle s) {
-    if (!soundReady(s)) return 0;
-    return sound(s)->offset();
+unsigned int GetPlayPosition(SoundHandle h) try {
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? s->offset() : 0;
 }
+VX_CATCH(0)
 
-int SetPlayPosition(SoundHandle s, unsigned int playPosition) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->seek(playPosition));
+int SetPlayPosition(SoundHandle h, unsigned int playPosition) try {
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? truth(s->seek(playPosition)) : 0;
 }
+VX_CATCH(0)
 
-int SetPlaybackSpeed(SoundHandle s, float speed) {
-    if (!soundReady(s)) return 0;
-    return truth(sound(s)->setSpeed(speed));
+int SetPlaybackSpeed(SoundHandle h, float speed) try {
+    vxsound::Sound* s = playing(__func__, h);
+    return s ? truth(s->setSpeed(speed)) : 0;
 }
+VX_CATCH(0)
 
-void SetSoundVolume(SoundHandle s, float volume) {
-    if (!soundReady(s)) return;
-    sound(s)->setVolume(volume);
+void SetSoundVolume(SoundHandle h, float volume) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->setVolume(volume);
 }
+VX_CATCH()
 
-void SetMinDistance(SoundHandle s, float minDistance) {
-    if (!soundReady(s)) return;
-    sound(s)->setMinDistance(minDistance);
+void SetMinDistance(SoundHandle h, float minDistance) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->setMinDistance(minDistance);
 }
+VX_CATCH()
 
-void SetSoundPosition(SoundHandle s, float x, float y, float z) {
-    if (!soundReady(s)) return;
-    sound(s)->setPosition(vector3(x, y, z));
+void SetSoundPosition(SoundHandle h, float x, float y, float z) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPosition(vector3(x, y, z));
 }
+VX_CATCH()
 
-void SetSoundPositionVector(SoundHandle s, Vec3 position) {
-    SetSoundPosition(s, position.X, position.Y, position.Z);
+void SetSoundPositionVector(SoundHandle h, Vec3 position) try {
+    if (vxsound::Sound* s = playing(__func__, h)) s->setPosition(vector3(position.X, position.Y, position.Z));
 }
+VX_CATCH()

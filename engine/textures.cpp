@@ -1,7 +1,7 @@
 // Textures and 2D images: one video driver call each (DeleteTexture first
 // takes the texture off the materials that name it). The driver owns every
 // texture and keeps it in its cache under its file name.
-#include "context.h"
+#include "loading.h"
 
 using namespace vx;
 
@@ -45,35 +45,45 @@ void forgetEverywhere(const ITexture* t) {
 using irr::core::position2di;
 using irr::core::recti;
 
-TextureHandle LoadTexture(const char* fileName) {
-    if (!ready()) return nullptr;
-    return handle(context.VideoDriver->getTexture(narrow(fileName)));
+TextureHandle LoadTexture(const char* fileName) try {
+    if (!started(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    Attempt attempt(__func__, fileName);
+    ITexture* t = context.VideoDriver->getTexture(narrow(fileName));
+    if (!t) notLoaded(__func__, fileName, attempt, imageLoaderTakes, "image");
+    return issue(t);
 }
+VX_CATCH(nullptr)
 
-void DeleteTexture(TextureHandle t) {
-    if (!ready(t)) return;
-    forgetEverywhere(texture(t));
-    context.VideoDriver->removeTexture(texture(t));
+void DeleteTexture(TextureHandle h) try {
+    // Like free(), a 0 texture is nothing to delete.
+    if (!h) return;
+    ITexture* t = live<Texture>(__func__, h);
+    if (!t) return;
+    forgetEverywhere(t);
+    handles.remove(t);
+    context.VideoDriver->removeTexture(t);
 }
+VX_CATCH()
 
-void CreateNormalMapTexture(TextureHandle t, float amplitude) {
-    if (!ready(t)) return;
-    context.VideoDriver->makeNormalMapTexture(texture(t), amplitude);
+void CreateNormalMapTexture(TextureHandle h, float amplitude) try {
+    if (ITexture* t = live<Texture>(__func__, h)) context.VideoDriver->makeNormalMapTexture(t, amplitude);
 }
+VX_CATCH()
 
-void SetTextureColorkey(TextureHandle t) {
-    if (!ready(t)) return;
+void SetTextureColorkey(TextureHandle h) try {
     // White texels get alpha 0 but keep their colour.
-    context.VideoDriver->makeColorKeyTexture(texture(t), opaqueWhite(), false);
+    if (ITexture* t = live<Texture>(__func__, h)) context.VideoDriver->makeColorKeyTexture(t, opaqueWhite(), false);
 }
+VX_CATCH()
 
-void DrawImage(TextureHandle t, int x, int y) {
-    if (!ready(t)) return;
-    context.VideoDriver->draw2DImage(texture(t), position2di(x, y));
+void DrawImage(TextureHandle h, int x, int y) try {
+    if (ITexture* t = live<Texture>(__func__, h)) context.VideoDriver->draw2DImage(t, position2di(x, y));
 }
+VX_CATCH()
 
-void DrawImagePart(TextureHandle t, int x, int y, int left, int top, int right, int bottom, int useAlpha) {
-    if (!ready(t)) return;
-    context.VideoDriver->draw2DImage(texture(t), position2di(x, y), recti(left, top, right, bottom), nullptr,
-                                     opaqueWhite(), flag8(useAlpha));
+void DrawImagePart(TextureHandle h, int x, int y, int left, int top, int right, int bottom, int useAlpha) try {
+    if (ITexture* t = live<Texture>(__func__, h))
+        context.VideoDriver->draw2DImage(t, position2di(x, y), recti(left, top, right, bottom), nullptr, opaqueWhite(),
+                                         flag8(useAlpha));
 }
+VX_CATCH()

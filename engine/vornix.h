@@ -12,9 +12,16 @@
  *  - A "flag" uses only its low byte (256 is false); an "int flag" compares
  *    the whole value with 0 (256 is true). Truth results are 1 or 0.
  *  - Integer colours use the low 8 bits of red, green and blue.
- *  - A function given a 0 handle or address it needs, or called while the
- *    engine (or the sound engine) is not started, does nothing and returns 0.
- *    The input queue functions work at any time.
+ *  - A function given a handle that is not live (0, deleted, released, made
+ *    before StopEngine, never handed out, or of the wrong kind), a null
+ *    address it needs, or called while the engine (or the sound engine) is
+ *    not started, does nothing and returns 0 or the empty value. The input
+ *    queue functions work at any time.
+ *  - Every refused call and every failure says why in one line on standard
+ *    error ("vornix: Function: reason", each line once) and in
+ *    GetLastError(); VORNIX_LOG=off|error|warning|info sets how much is shown
+ *    (warning by default).
+ *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
  *
  * Link with -lvornix.
@@ -377,6 +384,13 @@ VX_API void DrawImagePart(TextureHandle texture, int x, int y, int left, int top
 VX_API FontHandle LoadBitmapFont(const char* fileName);
 /* Draws wide text in white starting at (left, top); not centred, not clipped. */
 VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom);
+
+/* ---- Extensions -------------------------------------------------------- */
+/* Functions beyond the original interface, exported under the next symbol
+ * version (VORNIX_2); everything above this marker is VORNIX_1. */
+
+/* The last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
+VX_API const char* GetLastError(void);
 
 #ifdef __cplusplus
 }

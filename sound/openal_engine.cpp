@@ -131,6 +131,7 @@ void OpenALEngine::removeAllSources() {
 
 Sound* OpenALEngine::play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode) {
     if (!file) return nullptr;
+    playError_.clear();
     try {
         return playFile(file, is3D, position, flags, mode);
     } catch (const std::bad_alloc&) {
@@ -188,7 +189,8 @@ Sound* OpenALEngine::playFile(const char* file, bool is3D, Vector3 position, uns
     return sound;
 }
 
-Sound* OpenALEngine::fail(const char* file, const std::string& reason) const {
+Sound* OpenALEngine::fail(const char* file, const std::string& reason) {
+    playError_ = reason;
     if (options_ & kReportFailures) {
         std::printf("vxsound: cannot play \"%s\": %s\n", file, reason.c_str());
         std::fflush(stdout);

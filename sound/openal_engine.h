@@ -29,6 +29,7 @@ public:
     // For the test hooks of loopback.h.
     bool render(float* out, int frames, bool refill);
     EngineStats stats();
+    const std::string& playError() const { return playError_; }
     void setDecodeHook(std::function<void()> hook) { decodeHook_ = std::move(hook); }
 
     // Engine
@@ -45,8 +46,9 @@ public:
 private:
     Sound* play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
     Sound* playFile(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);
-    // Says why a file cannot be played, when the engine reports failures; null.
-    Sound* fail(const char* file, const std::string& reason) const;
+    // Keeps why a file cannot be played and says it, when the engine reports
+    // failures; null.
+    Sound* fail(const char* file, const std::string& reason);
     // Under the lock: refills streams and gives back finished sounds.
     void serviceAll();
     void streamThread();
@@ -60,6 +62,7 @@ private:
     std::condition_variable_any wake_;
     bool quitting_ = false;
     std::function<void()> decodeHook_;  // tests only
+    std::string playError_;             // of the last play call; the client's thread only
 };
 
 }  // namespace vxsound::detail

@@ -14,13 +14,13 @@ protected:
         fixedCamera();
         model = animatedModel("sydney.md2");
         ASSERT_NE(model, nullptr);
-        ASSERT_GT(vx::animatedMeshNode(model)->getMesh()->getFrameCount(), 40u);
+        ASSERT_GT(vx::object<vx::AnimatedMesh>(model)->getMesh()->getFrameCount(), 40u);
         SetObjectSpeed(model, 10.0f);
         frameAt(now);  // the node takes its first time from this frame
     }
     // Draws one frame ms after the last one.
     void advance(irr::u32 ms) { frameAt(now += ms); }
-    irr::scene::IAnimatedMeshSceneNode* animated() const { return vx::animatedMeshNode(model); }
+    irr::scene::IAnimatedMeshSceneNode* animated() const { return vx::object<vx::AnimatedMesh>(model); }
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ irr::core::vector3df position(NodeHandle n) { return vx::node(n)->getPosition();
 
 // The direction a camera looks in, as a unit vector.
 irr::core::vector3df looking(NodeHandle n) {
-    auto* camera = vx::camera(n);
+    auto* camera = vx::object<vx::Camera>(n);
     return (camera->getTarget() - camera->getAbsolutePosition()).normalize();
 }
 
@@ -71,7 +71,7 @@ TEST_F(Cameras, TheFrameIsDrawnFromTheCameraMadeLast) {
     NodeHandle looksAway = CreateCamera(0, 0, -50, 0, 0, -100);
     ASSERT_NE(looksAtCube, nullptr);
     ASSERT_NE(looksAway, nullptr);
-    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::camera(looksAway));
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::object<vx::Camera>(looksAway));
     EXPECT_EQ(centreOfFrame(), black);
     EXPECT_EQ(scenetest::rootChildren(), 3u);  // both cameras stay in the scene
 
@@ -81,13 +81,13 @@ TEST_F(Cameras, TheFrameIsDrawnFromTheCameraMadeLast) {
         EXPECT_EQ(vx::node(c)->getID(), -1);
         EXPECT_EQ(vx::node(c)->getParent(), vx::context.SceneManager->getRootSceneNode());
     }
-    EXPECT_TRUE(vx::camera(again)->getTarget().equals(irr::core::vector3df(0, 0, 0)));
+    EXPECT_TRUE(vx::object<vx::Camera>(again)->getTarget().equals(irr::core::vector3df(0, 0, 0)));
 }
 
 TEST_F(Cameras, FieldOfViewAndPosition) {
     NodeHandle camera = CreateCamera(0, 0, -50, 0, 0, 0);
     SetCameraFOV(camera, 0.5f);
-    EXPECT_FLOAT_EQ(vx::camera(camera)->getFOV(), 0.5f);
+    EXPECT_FLOAT_EQ(vx::object<vx::Camera>(camera)->getFOV(), 0.5f);
     SetCameraPosition(camera, 12.5f, -3.f, 7.f);
     EXPECT_FLOAT_EQ(ObjectPositionX(camera), 12.5f);
     EXPECT_TRUE(position(camera).equals(irr::core::vector3df(12.5f, -3.f, 7.f)));
@@ -99,7 +99,7 @@ TEST_F(Cameras, FieldOfViewAndPosition) {
     SetCameraFOV(cube, 0.1f);
     SetCameraFOV(nullptr, 0.1f);
     SetCameraPosition(nullptr, 1.f, 1.f, 1.f);
-    EXPECT_FLOAT_EQ(vx::camera(camera)->getFOV(), 0.5f);
+    EXPECT_FLOAT_EQ(vx::object<vx::Camera>(camera)->getFOV(), 0.5f);
 }
 
 TEST_F(Cameras, FirstPersonCameraTakesItsArgumentsInOrder) {
@@ -109,7 +109,7 @@ TEST_F(Cameras, FirstPersonCameraTakesItsArgumentsInOrder) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(vx::node(camera)->getParent(), vx::node(parent));
     EXPECT_EQ(vx::node(camera)->getID(), 42);
-    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::camera(camera));
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::object<vx::Camera>(camera));
     ASSERT_EQ(vx::node(camera)->getAnimators().size(), 1u);
     auto* fps = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(*vx::node(camera)->getAnimators().begin());
     ASSERT_EQ(fps->getType(), irr::scene::ESNAT_CAMERA_FPS);
@@ -153,7 +153,7 @@ TEST_F(Cameras, FirstPersonCameraWalksWithTheDefaultKeys) {
     };
     for (const Case c : {Case{1, true}, Case{256, false}, Case{0, false}}) {
         NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, c.noVerticalMovement, 0.f);
-        vx::camera(camera)->setTarget(irr::core::vector3df(0, -100, 100));  // looking down at 45 degrees
+        vx::object<vx::Camera>(camera)->setTarget(irr::core::vector3df(0, -100, 100));  // looking down at 45 degrees
         HeldClock clock;
         clock.frameAfter(10);
         clock.frameAfter(10);

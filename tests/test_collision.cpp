@@ -2,6 +2,7 @@
 // movement, on the real BSP level and on simple objects.
 #include "harness.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,8 +34,7 @@ protected:
         selector = CreateOctreeCollisionStatic(mesh, level);
     }
     static void TearDownTestSuite() {
-        if (selector) vx::selector(selector)->drop();
-        ObjectDelete(level);
+        ObjectDelete(level);  // its selectors end with it
         selector = nullptr;
         level = nullptr;
     }
@@ -102,7 +102,6 @@ TEST_F(Level, StaticAndAnimatedSelectorsHoldTheSameTriangles) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_GT(a.size(), 1000u);
     for (size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(a[i] == b[i]) << "triangle " << i;
-    vx::selector(animated)->drop();
 
     // Without a node the triangles stay where the mesh has them, and a hit names no node.
     SelectorHandle unplaced = CreateOctreeCollisionStatic(mesh, nullptr);
@@ -113,7 +112,6 @@ TEST_F(Level, StaticAndAnimatedSelectorsHoldTheSameTriangles) {
     ASSERT_EQ(RaycastSimpleVector(&spot, &below, unplaced, &point, &hitNode), 1);
     EXPECT_NEAR(point.Y, floorY, 0.01f);
     EXPECT_EQ(hitNode, nullptr);
-    vx::selector(unplaced)->drop();
 }
 
 TEST_F(Level, EllipsoidMovedDownRestsOnTheFloor) {
@@ -212,7 +210,7 @@ TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
     ASSERT_NE(ground, nullptr);
     ground->setPosition(irr::core::vector3df(1000, 0, 0));
     ground->updateAbsolutePosition();
-    const NodeHandle groundHandle = vx::handle(static_cast<irr::scene::ISceneNode*>(ground));
+    const NodeHandle groundHandle = vx::issue(ground);
     for (int lod : {0, 2}) {
         SelectorHandle terrain = CreateTerrainCollision(groundHandle, lod);
         ASSERT_NE(terrain, nullptr) << lod;
@@ -224,13 +222,11 @@ TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
         ASSERT_EQ(RaycastSimpleVector(&top, &bottom, terrain, &point, &hitNode), 1) << lod;
         EXPECT_EQ(hitNode, groundHandle);
         EXPECT_NEAR(point.Y, ground->getHeight(mid.X, mid.Z), 2.f);
-        vx::selector(terrain)->drop();
     }
-    // A level of detail the terrain does not have gives no triangles, and nothing breaks.
-    SelectorHandle beyond = CreateTerrainCollision(groundHandle, 99);
-    if (beyond) vx::selector(beyond)->drop();
+    // A level of detail the terrain does not have gives no selector, and nothing breaks.
+    EXPECT_EQ(CreateTerrainCollision(groundHandle, 99), nullptr);
+    EXPECT_STREQ(GetLastError(), "CreateTerrainCollision: the terrain has no level of detail 99");
 
-    vx::selector(box)->drop();
     ObjectDelete(groundHandle);
     ObjectDelete(cube);
 }
@@ -254,29 +250,68 @@ TEST(Selectors, WrongOrMissingHandlesGiveNone) {
     ObjectDelete(cube);
 }
 
-// A selector outlives the scene node it was made for: deleting the node (or
-// the whole scene) leaves the selector answering where the node last stood.
-TEST(Selectors, KeepWorkingAfterTheirNodeIsDeleted) {
-    vxtest::startEngine();
-    NodeHandle cube = CreateCube(20.f);
-    SetObjectPosition(cube, 0, 0, 300);
-    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // absolute position
-    SelectorHandle box = CreateBoxCollision(cube);
-    ObjectDelete(cube);
-    DeleteAllObjects();
-    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+// An empty node that notes when it is freed: hung under a node, it tells
+// when that node goes.
+class FreedFlag : public irr::scene::ISceneNode {
+public:
+    FreedFlag(irr::scene::ISceneNode* parent, bool& freed)
+        : ISceneNode(parent, parent->getSceneManager()), freed_(freed) {}
+    ~FreedFlag() override { freed_ = true; }
+    void render() override {}
+    const irr::core::aabbox3df& getBoundingBox() const override { return box_; }
 
-    const Vec3 from{0, 0, 0}, to{0, 0, 600};
-    Vec3 point{};
-    NodeHandle hitNode = nullptr;
-    ASSERT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 1);
-    EXPECT_FLOAT_EQ(point.Z, 290.f);
-    EXPECT_EQ(hitNode, cube);  // the node lives on for its selector, out of the scene
-    EXPECT_EQ(vx::node(hitNode)->getParent(), nullptr);
-    Vec3 moved{};
-    RaycastEllipsoidFloats(box, 0, 0, 200, 5, 5, 5, 0, 0, 200, &moved, nullptr);
-    EXPECT_LT(moved.Z, 290.f);
-    vx::selector(box)->drop();  // frees the node with the selector
+private:
+    bool& freed_;
+    irr::core::aabbox3df box_;
+};
+
+// A selector ends with the node it was made for, however the node goes, and
+// lets it be freed at once: a game that gives every object a selector does
+// not grow. A query with the selector is then refused.
+TEST(Selectors, EndAndAreFreedWithTheirNode) {
+    struct Way {
+        const char* name;
+        void (*end)(NodeHandle node, NodeHandle parent);
+    };
+    const Way ways[] = {
+        {"ObjectDelete", [](NodeHandle node, NodeHandle) { ObjectDelete(node); }},
+        {"ObjectDelete of its parent", [](NodeHandle, NodeHandle parent) { ObjectDelete(parent); }},
+        {"DeleteAllObjects", [](NodeHandle, NodeHandle) { DeleteAllObjects(); }},
+        {"StopEngine", [](NodeHandle, NodeHandle) { StopEngine(); }},
+    };
+    for (const Way& way : ways) {
+        vxtest::startEngine();
+        NodeHandle parent = CreateCube(5.f);
+        NodeHandle lamp = CreateLight(parent, 0, 0, 300, 1, 1, 1, 10);
+        bool freed = false;
+        (new FreedFlag(vx::node(lamp), freed))->drop();
+        SelectorHandle box = CreateBoxCollision(lamp);
+        ASSERT_NE(box, nullptr) << way.name;
+        vxtest::frame({0, 0, 0}, nullptr, nullptr);
+        const Vec3 from{0, 0, 0}, to{0, 0, 600};
+        Vec3 point{};
+        NodeHandle hitNode = nullptr;
+        ASSERT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 1) << way.name;
+
+        way.end(lamp, parent);
+        EXPECT_TRUE(freed) << way.name << ": the selector still holds its node";
+        vxtest::startEngine();
+        point = Vec3{1, 2, 3};
+        EXPECT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 0) << way.name;
+        EXPECT_TRUE(same(point, Vec3{1, 2, 3})) << way.name;
+        EXPECT_NE(std::string(GetLastError()).find("is not a live selector"), std::string::npos) << GetLastError();
+        DeleteAllObjects();
+    }
+}
+
+// A selector made for no node ends at StopEngine.
+TEST(Selectors, WithoutANodeEndWithTheEngine) {
+    vxtest::startEngine();
+    OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);
+    SelectorHandle unplaced = CreateOctreeCollisionStatic(LoadMesh("20kdm2.bsp"), nullptr);
+    ASSERT_EQ(vx::handles.kindOf(unplaced), vx::Kind::Selector);
+    StopEngine();
+    EXPECT_EQ(vx::handles.kindOf(unplaced), vx::Kind::None);
 }
 
 TEST(RayCasts, RayCastObjectFindsTheNodeOnTheRay) {

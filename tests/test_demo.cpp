@@ -6,12 +6,16 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
@@ -30,11 +34,16 @@ struct Image {
 
 class Demo {
 public:
-    explicit Demo(const std::string& dir) {
+    // With errors, the demo's standard error goes to that file.
+    explicit Demo(const std::string& dir, const std::string& errors = "") {
         display_ = XOpenDisplay(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(127);
+            if (!errors.empty()) {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) dup2(fd, 2);
+            }
 #ifdef VX_DEMO_PRELOAD
             setenv("LD_PRELOAD", VX_DEMO_PRELOAD, 1);
 #endif
@@ -203,10 +212,12 @@ TEST(Demo, WalksTurnsShowsFrameRateAndClosesCleanly) {
     EXPECT_EQ(demo.waitExit(), 0);
 }
 
-TEST(Demo, WithoutMediaStillOpensClearsAndExits) {
+// Started from the wrong folder the demo still runs, and says what it missed.
+TEST(Demo, WithoutMediaStillOpensClearsSaysWhyAndExits) {
     char dir[] = "/tmp/vornix-demo-nomedia-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    Demo demo(dir);
+    const std::string errors = std::string(dir) + ".stderr";
+    Demo demo(dir, errors);
     ASSERT_TRUE(demo.findWindow());
     pause(1500);
     const Image img = demo.capture();
@@ -216,6 +227,13 @@ TEST(Demo, WithoutMediaStillOpensClearsAndExits) {
     demo.requestClose();
     EXPECT_EQ(demo.waitExit(), 0);
     rmdir(dir);
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(errors.c_str());
+    const std::string where = std::string(" (working directory ") + dir + "): no such file\n";
+    for (const std::string& line : {"vornix: OpenZipFile: cannot open \"Media/map-20kdm2.pk3\"" + where,
+                                    "vornix: LoadMesh: cannot open \"20kdm2.bsp\"" + where})
+        EXPECT_NE(said.find(line), std::string::npos) << said;
 }
 
 TEST(Demo, WithoutDisplaySaysSoAndExitsWithOne) {

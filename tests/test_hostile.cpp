@@ -1,124 +1,511 @@
-// Damaged files, each a fault once found in Irrlicht's loaders (a crash, a
-// hang or a read outside a buffer): every one is loaded through the library
-// as a game loads it (tools/loadfile: load, build an octree object, draw a
-// frame with the texture or the text) in a process of its own, and must load
-// or be refused cleanly: the process ends by itself, with status 0, without
-// a sanitizer report.
-#include <gtest/gtest.h>
+// A hostile client: every exported function given handles that are not live
+// (dead after each way of ending them, of another kind, never handed out)
+// does nothing, says why under its own name, returns 0 or the empty value,
+// and never reads through the handle (which AddressSanitizer would catch).
+#include "scene_fixtures.h"
+#include "sound_fixtures.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sndfile.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Load {
-    fs::path file;
-    std::string mode;
-    std::string output;  // stdout, then stderr
-    int status = -1;
-    bool hung = false;
+// What a function takes: the kinds of handle it is given.
+enum Takes : unsigned {
+    None = 0,
+    AnyNode = 1u << 0,
+    CameraNode = 1u << 1,
+    LightNode = 1u << 2,
+    ParticleNode = 1u << 3,
+    AnimatedNode = 1u << 4,
+    TerrainNode = 1u << 5,
+    MeshH = 1u << 6,
+    TextureH = 1u << 7,
+    FontH = 1u << 8,
+    SelectorH = 1u << 9,
+    SoundH = 1u << 10,
+    // Needs a started engine (refused once it is stopped).
+    Engine = 1u << 11,
+    // Starts or stops an engine: left to the start and sound tests.
+    Lifecycle = 1u << 12,
+};
+constexpr unsigned kNodeKinds = AnyNode | CameraNode | LightNode | ParticleNode | AnimatedNode | TerrainNode;
+
+// The arguments of one call: a handle of each kind, and addresses whose
+// contents must not change when the call is refused.
+struct Args {
+    NodeHandle node, camera, light, particles, animated, terrain;
+    MeshHandle mesh;
+    TextureHandle texture;
+    FontHandle font;
+    SelectorHandle selector;
+    SoundHandle sound;
+    Vec3 v[4];
+    HitTriangle triangle;
+    NodeHandle hit;
+    float x, y;
+
+    void fillAddresses() {
+        for (Vec3& p : v) p = Vec3{7, 7, 7};
+        triangle = HitTriangle{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
+        hit = reinterpret_cast<NodeHandle>(0x7777);
+        x = y = 0.25f;
+    }
+    bool addressesUntouched() const {
+        for (const Vec3& p : v)
+            if (p.X != 7 || p.Y != 7 || p.Z != 7) return false;
+        for (const Vec3* p : {&triangle.A, &triangle.B, &triangle.C})
+            if (p->X != 7 || p->Y != 7 || p->Z != 7) return false;
+        return hit == reinterpret_cast<NodeHandle>(0x7777) && x == 0.25f && y == 0.25f;
+    }
+    // Puts one value in every handle of the kinds given.
+    void set(unsigned kinds, void* value) {
+        if (kinds & AnyNode) node = static_cast<NodeHandle>(value);
+        if (kinds & CameraNode) camera = static_cast<NodeHandle>(value);
+        if (kinds & LightNode) light = static_cast<NodeHandle>(value);
+        if (kinds & ParticleNode) particles = static_cast<NodeHandle>(value);
+        if (kinds & AnimatedNode) animated = static_cast<NodeHandle>(value);
+        if (kinds & TerrainNode) terrain = static_cast<NodeHandle>(value);
+        if (kinds & MeshH) mesh = static_cast<MeshHandle>(value);
+        if (kinds & TextureH) texture = static_cast<TextureHandle>(value);
+        if (kinds & FontH) font = static_cast<FontHandle>(value);
+        if (kinds & SelectorH) selector = static_cast<SelectorHandle>(value);
+        if (kinds & SoundH) sound = static_cast<SoundHandle>(value);
+    }
 };
 
-// The folder a file lies in says how a game loads it.
-std::string modeOf(const fs::path& dir) {
-    const std::string d = dir.filename().string();
-    if (d == "image") return "texture";
-    return d;  // mesh, font, archive
+template <typename T>
+bool empty(T value) {
+    return value == T{};
+}
+bool empty(const char* text) { return text && *text == '\0'; }
+template <typename T>
+bool empty(const T* p) {
+    return p == nullptr;
 }
 
-std::vector<Load> hostileFiles() {
-    std::vector<Load> runs;
-    for (const auto& entry : fs::recursive_directory_iterator(VX_HOSTILE_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path p = entry.path();
-        const std::string ext = p.extension().string();
-        // The generator and the files that loaded files name (a material,
-        // a font's texture) are not loaded on their own.
-        if (ext == ".py" || ext == ".mtl" || p.filename() == "font.bmp") continue;
-        runs.push_back({p, modeOf(p.parent_path())});
-    }
-    std::sort(runs.begin(), runs.end(), [](const Load& a, const Load& b) { return a.file < b.file; });
-    return runs;
+struct Row {
+    const char* name;
+    unsigned takes;
+    bool (*call)(Args&);  // true when the result is 0 or empty
+};
+
+#define VOID_ROW(name, takes, ...) \
+    Row { #name, takes, [](Args& a) { name(__VA_ARGS__); return true; } }
+#define ROW(name, takes, ...) \
+    Row { #name, takes, [](Args& a) { return empty(name(__VA_ARGS__)); } }
+
+const Row rows[] = {
+    // Engine start and frame cycle.
+    ROW(StartEngine, Lifecycle, 800, 600, 32, 0, 0, 0, 0),
+    ROW(EngineRunning, Lifecycle),
+    VOID_ROW(BeginScene, Engine, 1, 2, 3),
+    VOID_ROW(DrawScene, Engine),
+    VOID_ROW(EndScene, Engine),
+    VOID_ROW(StopEngine, Lifecycle),
+    VOID_ROW(SetWindowTitle, Engine, L"hostile"),
+    ROW(GetFps, Engine),
+    VOID_ROW(AllowTransparentZWrite, Engine),
+    VOID_ROW(OpenZipFile, Engine, "no-such.zip", 1, 1),
+    // Input queues and cursor.
+    ROW(KeyEventAvailable, None),
+    ROW(ReadKeyEvent, None),
+    ROW(MouseEventAvailable, None),
+    ROW(ReadMouseEvent, None),
+    VOID_ROW(DisplayMouse, Engine, 1),
+    VOID_ROW(SetMousePosition, Engine, &a.x, &a.y),
+    // Meshes.
+    ROW(LoadMesh, Engine, "no-such.md2"),
+    ROW(LoadStaticMesh, Engine, "no-such.md2"),
+    VOID_ROW(DeleteMesh, MeshH | Engine, a.mesh),
+    // Object creation, fog and 3D lines.
+    ROW(CreateOctreeObject, MeshH | Engine, a.mesh),
+    ROW(CreateSkyBox, TextureH | Engine, a.texture, a.texture, a.texture, a.texture, a.texture, a.texture),
+    ROW(CreateCube, Engine, 1.0f),
+    ROW(CreateSphere, Engine, 1.0f, 8),
+    VOID_ROW(SetFog, Engine, 1, 2, 3, 1, 0, 100, 0.1f, 0, 0),
+    VOID_ROW(Create3DLine, Engine, 0, 0, 0, 1, 1, 1, 255, 0, 0),
+    // Object attributes and materials.
+    VOID_ROW(SetObjectName, AnyNode | Engine, a.node, "x"),
+    ROW(GetObjectName, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectId, AnyNode | Engine, a.node, 3),
+    ROW(GetObjectId, AnyNode | Engine, a.node),
+    VOID_ROW(HideObject, AnyNode | Engine, a.node),
+    VOID_ROW(ShowObject, AnyNode | Engine, a.node),
+    VOID_ROW(ObjectOnOff, AnyNode | Engine, a.node, 1),
+    VOID_ROW(TextureObject, AnyNode | TextureH | Engine, a.node, a.texture, 0),
+    VOID_ROW(ObjectDelete, AnyNode | Engine, a.node),
+    VOID_ROW(DeleteAllObjects, Engine),
+    VOID_ROW(AddShadowToObject, AnimatedNode | Engine, a.animated),
+    VOID_ROW(SetObjectWireframeOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectWireframeOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOff, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOff, AnyNode | Engine, a.node),
+    // Placement.
+    VOID_ROW(SetObjectPosition, AnyNode | Engine, a.node, 1, 2, 3),
+    VOID_ROW(XpositionObject, AnyNode | Engine, a.node, 1),
+    VOID_ROW(YpositionObject, AnyNode | Engine, a.node, 1),
+    VOID_ROW(ZpositionObject, AnyNode | Engine, a.node, 1),
+    VOID_ROW(SetObjectPositionVector, AnyNode | Engine, a.node, &a.v[0]),
+    VOID_ROW(RotateObjectVector, AnyNode | Engine, a.node, &a.v[0]),
+    VOID_ROW(XrotateObject, AnyNode | Engine, a.node, 1),
+    VOID_ROW(YrotateObject, AnyNode | Engine, a.node, 1),
+    VOID_ROW(ZrotateObject, AnyNode | Engine, a.node, 1),
+    ROW(ObjectPositionX, AnyNode | Engine, a.node),
+    ROW(ObjectPositionY, AnyNode | Engine, a.node),
+    ROW(ObjectPositionZ, AnyNode | Engine, a.node),
+    VOID_ROW(ObjectPositionVector, AnyNode | Engine, a.node, &a.v[0]),
+    ROW(ObjectAngleX, AnyNode | Engine, a.node),
+    ROW(ObjectAngleY, AnyNode | Engine, a.node),
+    ROW(ObjectAngleZ, AnyNode | Engine, a.node),
+    VOID_ROW(ObjectAngleVector, AnyNode | Engine, a.node, &a.v[0]),
+    // Animation.
+    VOID_ROW(PlayObject, AnimatedNode | Engine, a.animated, 0, 10),
+    VOID_ROW(LoopObject, AnimatedNode | Engine, a.animated, 0, 10),
+    VOID_ROW(SetObjectLooped, AnimatedNode | Engine, a.animated, 0),
+    VOID_ROW(SetObjectPlayed, AnimatedNode | Engine, a.animated, 0),
+    VOID_ROW(SetObjectSpeed, AnimatedNode | Engine, a.animated, 5),
+    VOID_ROW(SetObjectFrame, AnimatedNode | Engine, a.animated, 2),
+    ROW(GetObjectFrame, AnimatedNode | Engine, a.animated),
+    // Cameras.
+    ROW(CreateCamera, Engine, 0, 0, 0, 0, 0, 1),
+    ROW(CreateFPSCamera, AnyNode | Engine, a.node, 100, 1, -1, nullptr, 0, 0, 0),
+    VOID_ROW(SetCameraFOV, CameraNode | Engine, a.camera, 1),
+    VOID_ROW(SetCameraPosition, AnyNode | Engine, a.node, 1, 2, 3),
+    // Collision selectors and ray casts.
+    ROW(CreateOctreeCollisionAnimated, MeshH | AnyNode | Engine, a.mesh, a.node),
+    ROW(CreateOctreeCollisionStatic, MeshH | AnyNode | Engine, a.mesh, a.node),
+    ROW(CreateBoxCollision, AnyNode | Engine, a.node),
+    ROW(CreateTerrainCollision, TerrainNode | Engine, a.terrain, 0),
+    ROW(RayCastObject, Engine, 0, 0, 0, 0, 0, 1),
+    ROW(RaycastObjectVector, Engine, &a.v[0], &a.v[1]),
+    ROW(RayCastFromCamera, CameraNode | Engine, a.camera),
+    ROW(RaycastSimpleVector, SelectorH | Engine, &a.v[0], &a.v[1], a.selector, &a.v[2], &a.hit),
+    ROW(RaycastEllipsoidFloats, SelectorH | Engine, a.selector, 0, 0, 0, 1, 1, 1, 0, -1, 0, &a.v[0], &a.hit),
+    ROW(RaycastEllipsoidVectors, SelectorH | Engine, a.selector, &a.v[0], &a.v[1], &a.v[2], &a.triangle, &a.v[3],
+        &a.v[0], &a.hit),
+    ROW(GetSlideX, None),
+    ROW(GetSlideY, None),
+    ROW(GetSlideZ, None),
+    // Lights.
+    ROW(CreateLight, AnyNode | Engine, a.node, 0, 0, 0, 1, 1, 1, 10),
+    VOID_ROW(SetAmbientLight, Engine, 0.1f, 0.1f, 0.1f),
+    VOID_ROW(SetLightAmbientColor, LightNode | Engine, a.light, 1, 1, 1),
+    VOID_ROW(SetLightDiffuseColor, LightNode | Engine, a.light, 1, 1, 1),
+    VOID_ROW(SetLightSpecularColor, LightNode | Engine, a.light, 1, 1, 1),
+    VOID_ROW(SetLightAttenuation, LightNode | Engine, a.light, 1, 0, 0),
+    VOID_ROW(SetLightOuterCone, LightNode | Engine, a.light, 30),
+    VOID_ROW(SetLightInnerCone, LightNode | Engine, a.light, 10),
+    VOID_ROW(SetLightFalloff, LightNode | Engine, a.light, 2),
+    VOID_ROW(SetLightRadius, LightNode | Engine, a.light, 50),
+    VOID_ROW(SetPointLight, LightNode | Engine, a.light),
+    VOID_ROW(SetSpotLight, LightNode | Engine, a.light),
+    VOID_ROW(SetDirectionalLight, LightNode | Engine, a.light),
+    VOID_ROW(SetLightShadowsOn, LightNode | Engine, a.light),
+    VOID_ROW(SetLightShadowsOff, LightNode | Engine, a.light),
+    VOID_ROW(HideLight, AnyNode | Engine, a.node),
+    VOID_ROW(ShowLight, AnyNode | Engine, a.node),
+    // Particle systems.
+    ROW(CreateParticle, AnyNode | Engine, 0, a.node, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1),
+    VOID_ROW(SetParticleSize, ParticleNode | Engine, a.particles, 2, 2),
+    ROW(SetParticleEmitter, ParticleNode | Engine, a.particles, -1, -1, -1, 1, 1, 1, 0, 0, 0, 10, 20, 255, 0, 0, 255,
+        0, 0, 100, 200, 0),
+    ROW(SetParticleEmitterAnimated, ParticleNode | AnimatedNode | Engine, a.particles, a.animated, 0, 100.f, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 10, 20, 255, 0, 0, 255, 0, 0, 100, 200, 0),
+    // Sound.
+    ROW(StartSoundEngine, Lifecycle),
+    VOID_ROW(StopSoundEngine, Lifecycle),
+    VOID_ROW(UpdateSounds, None),
+    VOID_ROW(SetGlobalVolume, None, 1),
+    VOID_ROW(PauseAllSounds, None, 0),
+    VOID_ROW(StopAllSounds, None),
+    VOID_ROW(SetListenerPosition, None, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0),
+    ROW(Play2DSound, None, "no-such.wav", 0, 0, 1, 0, 0),
+    ROW(Play3DSound, None, "no-such.wav", 0, 0, 0, 0, 0, 1, 0, 0),
+    VOID_ROW(DeleteSound, None, "no-such.wav"),
+    VOID_ROW(DeleteAllSoundSources, None),
+    VOID_ROW(ReleaseSound, SoundH, a.sound),
+    VOID_ROW(StopSound, SoundH, a.sound),
+    VOID_ROW(PauseSound, SoundH, a.sound, 1),
+    ROW(SoundIsFinished, SoundH, a.sound),
+    ROW(GetPlayLength, SoundH, a.sound),
+    ROW(GetPlayPosition, SoundH, a.sound),
+    ROW(SetPlayPosition, SoundH, a.sound, 10),
+    ROW(SetPlaybackSpeed, SoundH, a.sound, 1),
+    VOID_ROW(SetSoundVolume, SoundH, a.sound, 1),
+    VOID_ROW(SetMinDistance, SoundH, a.sound, 1),
+    VOID_ROW(SetSoundPosition, SoundH, a.sound, 1, 2, 3),
+    VOID_ROW(SetSoundPositionVector, SoundH, a.sound, a.v[0]),
+    // Textures and 2D images.
+    ROW(LoadTexture, Engine, "no-such.bmp"),
+    VOID_ROW(DeleteTexture, TextureH | Engine, a.texture),
+    VOID_ROW(CreateNormalMapTexture, TextureH | Engine, a.texture, 1),
+    VOID_ROW(SetTextureColorkey, TextureH | Engine, a.texture),
+    VOID_ROW(DrawImage, TextureH | Engine, a.texture, 0, 0),
+    VOID_ROW(DrawImagePart, TextureH | Engine, a.texture, 0, 0, 0, 0, 4, 4, 1),
+    // Fonts and 2D text.
+    ROW(LoadBitmapFont, Engine, "no-such.bmp"),
+    VOID_ROW(Draw2DText, FontH | Engine, a.font, L"hostile", 0, 0, 100, 20),
+    // Extensions.
+    Row{"GetLastError", None, [](Args&) { return GetLastError() != nullptr; }},
+};
+
+std::string tone() {
+    static const std::string path = [] {
+        std::string p = vxtest::tempPath("hostile.wav");
+        vxsoundtest::Tone t;
+        t.seconds = 0.5;
+        vxsoundtest::writeTone(p, SF_FORMAT_WAV | SF_FORMAT_PCM_16, t);
+        return p;
+    }();
+    return path;
 }
 
-// Loads one file in a child process; a child still running after the time
-// limit is killed and counted as hung.
-void load(Load& run, std::chrono::seconds limit) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dup2(out[1], 2);
-        close(out[0]);
-        close(out[1]);
-        if (chdir(run.file.parent_path().c_str()) != 0) _exit(127);
-#ifdef VX_LOADFILE_PRELOAD
-        setenv("LD_PRELOAD", VX_LOADFILE_PRELOAD, 1);
-#endif
-        const std::string name = run.file.filename().string();
-        execl(VX_LOADFILE, "loadfile", run.mode.c_str(), name.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// Live handles of every kind, to fill the arguments a round does not spoil.
+struct World {
+    Args args{};
+    EmitterHandle emitter = nullptr;
+
+    World() {
+        vxtest::startEngine();
+        if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+        args.node = CreateCube(10);
+        args.camera = CreateCamera(0, 0, -50, 0, 0, 0);
+        args.light = CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10);
+        args.particles = CreateParticle(0, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+        args.animated = scenetest::animatedModel("sydney.md2");
+        irr::scene::ITerrainSceneNode* ground =
+            vx::context.SceneManager->addTerrainSceneNode(vxtest::media("terrain-heightmap.bmp").c_str());
+        args.terrain = vx::issue(ground);
+        args.mesh = LoadMesh(vxtest::media("faerie.md2").c_str());
+        args.texture = LoadTexture(vxtest::media("particle.bmp").c_str());
+        args.font = LoadBitmapFont(vxtest::media("Arial.bmp").c_str());
+        args.selector = CreateBoxCollision(args.node);
+        args.sound = Play2DSound(tone().c_str(), 1, 1, 1, 0, 0);
+        emitter = SetParticleEmitter(args.particles, -1, -1, -1, 1, 1, 1, 0, 0, 0, 10, 20, 255, 0, 0, 255, 0, 0, 100,
+                                     200, 0);
     }
-    close(out[1]);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    char buffer[4096];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            run.hung = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) > 0) {
-            const ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;  // the child closed its output: it is ending
-            run.output.append(buffer, static_cast<size_t>(n));
-        }
+    ~World() {
+        if (vx::handles.kindOf(args.sound) == vx::Kind::Sound) ReleaseSound(args.sound);
     }
-    close(out[0]);
-    waitpid(pid, &run.status, 0);
+    bool complete() const {
+        const Args& a = args;
+        return a.node && a.camera && a.light && a.particles && a.animated && a.terrain && a.mesh && a.texture &&
+               a.font && a.selector && a.sound && emitter;
+    }
+};
+
+// Calls every row that takes one of the spoiled kinds with the bad value in
+// those places; each must be refused under its own name.
+void expectRefused(const char* round, const Args& good, unsigned spoiled, void* bad) {
+    int called = 0;
+    for (const Row& row : rows) {
+        if (!(row.takes & spoiled) || (row.takes & Lifecycle)) continue;
+        Args a = good;
+        a.set(spoiled, bad);
+        a.fillAddresses();
+        const bool isEmpty = row.call(a);
+        ++called;
+        EXPECT_TRUE(isEmpty) << row.name << " gave a result for " << round;
+        EXPECT_TRUE(a.addressesUntouched()) << row.name << " wrote through an address for " << round;
+        const std::string said = GetLastError();
+        EXPECT_EQ(said.rfind(std::string(row.name) + ": ", 0), 0u)
+            << row.name << " said nothing for " << round << "; last: " << said;
+    }
+    EXPECT_GT(called, 0) << round;
 }
 
-TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
-    std::vector<Load> runs = hostileFiles();
-    ASSERT_GT(runs.size(), 50u) << "no hostile files found in " << VX_HOSTILE_DIR;
-
-    // Several at a time: each child starts an engine of its own.
-    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < runs.size();) load(runs[i], std::chrono::seconds(120));
-        });
-    for (auto& t : pool) t.join();
-
-    for (const Load& run : runs) {
-        SCOPED_TRACE(run.mode + " " + run.file.string());
-        EXPECT_FALSE(run.hung) << "did not finish:\n" << run.output;
-        if (run.hung) continue;
-        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
-        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-        const bool answered = run.output.find("loaded\n") != std::string::npos ||
-                              run.output.find("refused\n") != std::string::npos;
-        EXPECT_TRUE(answered) << run.output;
+class Hostile : public ::testing::Test {
+protected:
+    void SetUp() override { vxtest::startEngine(); }
+    void TearDown() override {
+        if (vx::engineStarted()) DeleteAllObjects();
     }
-}
+};
 
 }  // namespace
+
+// Every function of the header has its row, so a new function cannot be left out.
+TEST(HostileTable, CoversTheWholeInterface) {
+    std::set<std::string> declared, listed;
+    std::ifstream in(VX_INTERFACE_LIST);
+    for (std::string name, version; in >> name >> version;) declared.insert(name);
+    for (const Row& row : rows) EXPECT_TRUE(listed.insert(row.name).second) << "two rows for " << row.name;
+    EXPECT_FALSE(declared.empty());
+    EXPECT_EQ(declared, listed);
+}
+
+TEST_F(Hostile, MadeUpValuesAreRefused) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    auto* inside = reinterpret_cast<char*>(vx::node(world.args.node)) + 8;
+    const std::pair<const char*, std::uintptr_t> values[] = {
+        {"1", 1}, {"0x10", 0x10}, {"an address inside a live cube", reinterpret_cast<std::uintptr_t>(inside)}};
+    const unsigned everyKind = kNodeKinds | MeshH | TextureH | FontH | SelectorH | SoundH;
+    for (const auto& [what, value] : values) expectRefused(what, world.args, everyKind, reinterpret_cast<void*>(value));
+    // One to seven bytes past a live object of each kind: never its handle,
+    // whatever kind is wanted.
+    const Args& a = world.args;
+    for (void* live : std::vector<void*>{a.node, a.camera, a.mesh, a.texture, a.font, a.selector, a.sound})
+        for (int offset = 1; offset < 8; ++offset) {
+            const std::string what = "a live handle + " + std::to_string(offset);
+            expectRefused(what.c_str(), a, everyKind, static_cast<char*>(live) + offset);
+        }
+}
+
+TEST_F(Hostile, HandlesOfAnotherKindAreRefused) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    const Args& a = world.args;
+    struct Case {
+        const char* what;
+        unsigned kinds;
+        void* value;
+    };
+    const Case cases[] = {
+        {"a texture for a node", kNodeKinds, a.texture},
+        {"an emitter for a node", kNodeKinds, world.emitter},
+        {"a sound for a node", kNodeKinds, a.sound},
+        {"a cube for a camera, light, particle system, animated mesh or terrain",
+         CameraNode | LightNode | ParticleNode | AnimatedNode | TerrainNode, a.node},
+        {"a camera for an animated mesh", AnimatedNode, a.camera},
+        {"a cube for a mesh", MeshH, a.node},
+        {"a mesh for a texture", TextureH, a.mesh},
+        {"a texture for a font", FontH, a.texture},
+        {"a font for a texture", TextureH, a.font},
+        {"a node for a selector", SelectorH, a.node},
+        {"a selector for a node", kNodeKinds, a.selector},
+        {"a node for a sound", SoundH, a.node},
+        {"a mesh for a sound", SoundH, a.mesh},
+    };
+    for (const Case& c : cases) expectRefused(c.what, a, c.kinds, c.value);
+}
+
+// Handles ended by the functions that end them.
+TEST_F(Hostile, DeadHandlesAreRefused) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    Args& a = world.args;
+
+    NodeHandle deleted = CreateCube(3);
+    ObjectDelete(deleted);
+    ObjectDelete(deleted);  // a second delete is refused too
+    NodeHandle parent = CreateCube(3);
+    NodeHandle child = CreateLight(parent, 0, 0, 0, 1, 1, 1, 5);
+    ObjectDelete(parent);
+    NodeHandle deadCamera = CreateCamera(0, 0, 0, 0, 0, 1);
+    ObjectDelete(deadCamera);
+    EmitterHandle replaced = SetParticleEmitter(a.particles, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, 2, 0);
+    SetParticleEmitter(a.particles, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, 2, 0);
+
+    MeshHandle mesh = LoadMesh(vxtest::media("sydney.md2").c_str());
+    ASSERT_NE(mesh, a.mesh);
+    DeleteMesh(mesh);
+    TextureHandle texture = LoadTexture(vxtest::media("faerie2.bmp").c_str());
+    DeleteTexture(texture);
+    NodeHandle boxed = CreateCube(3);
+    SelectorHandle selector = CreateBoxCollision(boxed);
+    ObjectDelete(boxed);
+    SoundHandle sound = Play2DSound(tone().c_str(), 1, 1, 1, 0, 0);
+    ReleaseSound(sound);
+    ReleaseSound(sound);  // a second release is refused
+
+    expectRefused("a deleted cube", a, kNodeKinds, deleted);
+    expectRefused("a child of a deleted node", a, kNodeKinds, child);
+    expectRefused("a deleted camera", a, CameraNode, deadCamera);
+    expectRefused("a replaced emitter", a, kNodeKinds | MeshH | TextureH | SelectorH | SoundH, replaced);
+    expectRefused("a deleted mesh", a, MeshH, mesh);
+    expectRefused("a deleted texture", a, TextureH, texture);
+    expectRefused("the selector of a deleted node", a, SelectorH, selector);
+    expectRefused("a released sound", a, SoundH, sound);
+}
+
+TEST_F(Hostile, EverythingDeleteAllObjectsRemovesIsDead) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    const Args before = world.args;
+    DeleteAllObjects();
+    // The mesh, texture, font and sound live on; the nodes and the selector do not.
+    Args a = before;
+    for (NodeHandle* n : {&a.node, &a.camera, &a.light, &a.particles, &a.animated, &a.terrain})
+        EXPECT_EQ(vx::handles.kindOf(*n), vx::Kind::None);
+    expectRefused("a cube after DeleteAllObjects", a, kNodeKinds, before.node);
+    expectRefused("a camera after DeleteAllObjects", a, CameraNode, before.camera);
+    expectRefused("a light after DeleteAllObjects", a, LightNode, before.light);
+    expectRefused("a particle system after DeleteAllObjects", a, ParticleNode, before.particles);
+    expectRefused("an animated mesh after DeleteAllObjects", a, AnimatedNode, before.animated);
+    expectRefused("a terrain after DeleteAllObjects", a, TerrainNode, before.terrain);
+    expectRefused("a selector after DeleteAllObjects", a, SelectorH, before.selector);
+    expectRefused("an emitter after DeleteAllObjects", a, kNodeKinds, world.emitter);
+    EXPECT_EQ(vx::handles.kindOf(before.mesh), vx::Kind::Mesh);
+    EXPECT_EQ(vx::handles.kindOf(before.texture), vx::Kind::Texture);
+    EXPECT_EQ(vx::handles.kindOf(before.sound), vx::Kind::Sound);
+}
+
+// Every engine-side handle ends with StopEngine: refused while the engine is
+// stopped, and still refused once a new engine runs.
+TEST_F(Hostile, HandlesFromBeforeStopEngineAreDead) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    Args stale = world.args;
+    const EmitterHandle emitter = world.emitter;
+    StopEngine();
+    for (const Row& row : rows) {
+        if (!(row.takes & Engine)) continue;
+        Args a = stale;
+        a.fillAddresses();
+        EXPECT_TRUE(row.call(a)) << row.name << " gave a result with the engine stopped";
+        EXPECT_TRUE(a.addressesUntouched()) << row.name;
+        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+    }
+    ASSERT_EQ(StartEngine(640, 480, 32, 0, 0, 0, 0), 1);
+    // Nothing has been handed out since the new start, so no live handle can
+    // share an old value.
+    for (void* h : std::vector<void*>{stale.node, stale.camera, stale.light, stale.particles, stale.animated,
+                                      stale.terrain, stale.mesh, stale.texture, stale.font, stale.selector, emitter})
+        EXPECT_EQ(vx::handles.kindOf(h), vx::Kind::None);
+    stale.sound = nullptr;  // sounds do not end with the engine
+    const unsigned engineKinds = kNodeKinds | MeshH | TextureH | FontH | SelectorH;
+    for (const Row& row : rows) {
+        if (!(row.takes & engineKinds) || (row.takes & Lifecycle)) continue;
+        Args a = stale;
+        a.fillAddresses();
+        EXPECT_TRUE(row.call(a)) << row.name << " gave a result for a handle from before StopEngine";
+        EXPECT_TRUE(a.addressesUntouched()) << row.name;
+        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+    }
+}
+
+TEST_F(Hostile, SoundHandlesEndOnlyWithReleaseSound) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    SoundHandle kept = world.args.sound;
+    StopSoundEngine();
+    EXPECT_EQ(SoundIsFinished(kept), 1);  // finished with its engine, still live
+    EXPECT_EQ(GetPlayLength(kept), 0u);   // the other functions need a sound engine
+    vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+    ReleaseSound(kept);
+    expectRefused("a released sound after a new sound engine", world.args, SoundH, kept);
+}

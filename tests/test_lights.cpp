@@ -11,7 +11,7 @@ using irr::video::SLight;
 using scenetest::cx;
 using scenetest::cy;
 
-SLight& data(NodeHandle light) { return vx::light(light)->getLightData(); }
+SLight& data(NodeHandle light) { return vx::object<vx::Light>(light)->getLightData(); }
 
 bool sameColour(const SColorf& a, const SColorf& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 

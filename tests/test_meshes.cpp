@@ -68,8 +68,9 @@ TEST_F(Meshes, OctreeObjectsFromOneMeshAreDistinctNodes) {
 
 TEST_F(Meshes, MeshWithoutFramesMakesNoObject) {
     irr::scene::SAnimatedMesh* empty = new irr::scene::SAnimatedMesh();
-    EXPECT_EQ(CreateOctreeObject(vx::handle(static_cast<irr::scene::IAnimatedMesh*>(empty))), nullptr);
+    EXPECT_EQ(CreateOctreeObject(vx::issue(empty)), nullptr);
     EXPECT_EQ(rootChildren(), 0u);
+    vx::handles.remove(empty);
     empty->drop();
 }
 
@@ -78,7 +79,7 @@ TEST_F(Meshes, DeleteMeshLeavesObjectsAndTheNextLoadReadsTheFileAgain) {
     MeshHandle before = LoadMesh(file.c_str());
     ASSERT_NE(before, nullptr);
     NodeHandle statue = CreateOctreeObject(before);
-    NodeHandle runner = vx::handle(vx::context.SceneManager->addAnimatedMeshSceneNode(vx::mesh(before)));
+    NodeHandle runner = vx::issue(vx::context.SceneManager->addAnimatedMeshSceneNode(vx::mesh(before)));
     const irr::u32 cached = cache()->getMeshCount();
 
     DeleteMesh(before);
@@ -90,7 +91,7 @@ TEST_F(Meshes, DeleteMeshLeavesObjectsAndTheNextLoadReadsTheFileAgain) {
 
     // The objects are still in the scene and still drawn from their mesh.
     EXPECT_EQ(rootChildren(), 2u);
-    EXPECT_EQ(vx::animatedMeshNode(runner)->getMesh(), vx::mesh(before));
+    EXPECT_EQ(vx::object<vx::AnimatedMesh>(runner)->getMesh(), vx::mesh(before));
     fixedCamera();
     PlayObject(runner, 0, 10);
     frameAt(1000);

@@ -38,7 +38,7 @@ TEST(SceneGuard, FunctionsWithoutEngineDoNothing) {
     SetFog(1, 2, 3, 1, 0, 100, 0.1f, 0, 0);
     Create3DLine(0, 0, 0, 1, 1, 1, 255, 0, 0);
     SetObjectName(bogusNode, "x");
-    EXPECT_EQ(GetObjectName(bogusNode), nullptr);
+    EXPECT_STREQ(GetObjectName(bogusNode), "");  // never a null pointer
     SetObjectId(bogusNode, 3);
     EXPECT_EQ(GetObjectId(bogusNode), 0);
     HideObject(bogusNode);
@@ -58,7 +58,7 @@ TEST_F(Objects, ZeroHandlesDoNothing) {
     const size_t before = rootChildren();
     EXPECT_EQ(CreateOctreeObject(nullptr), nullptr);
     SetObjectName(nullptr, "x");
-    EXPECT_EQ(GetObjectName(nullptr), nullptr);
+    EXPECT_STREQ(GetObjectName(nullptr), "");
     SetObjectId(nullptr, 3);
     EXPECT_EQ(GetObjectId(nullptr), 0);
     HideObject(nullptr);
@@ -415,8 +415,8 @@ TEST_F(Materials, SwitchesOnNodesWithoutMaterialsDoNothing) {
     irr::scene::ILightSceneNode* light = vx::context.SceneManager->addLightSceneNode();
     for (irr::scene::ISceneNode* n : std::vector<irr::scene::ISceneNode*>{camera, light}) {
         ASSERT_EQ(n->getMaterialCount(), 0u);
-        for (const SwitchRow& row : switchRows) row.apply(vx::handle(n));
-        TextureObject(vx::handle(n), nullptr, 0);
+        for (const SwitchRow& row : switchRows) row.apply(vx::reveal(n));
+        TextureObject(vx::reveal(n), nullptr, 0);
         EXPECT_EQ(n->getMaterialCount(), 0u);
     }
     shown();

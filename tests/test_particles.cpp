@@ -38,7 +38,7 @@ Seen frameAt(irr::u32 ms) {
     return seen;
 }
 
-irr::scene::IParticleSystemSceneNode* system(NodeHandle particles) { return vx::particleSystem(particles); }
+irr::scene::IParticleSystemSceneNode* system(NodeHandle particles) { return vx::object<vx::ParticleSystem>(particles); }
 
 // A particle system at the origin in front of the camera, drawn unlit (in its particles' colours).
 NodeHandle particlesInView(int defaultEmitter = 0) {
@@ -164,7 +164,7 @@ TEST_F(Particles, AnimatedMeshEmitterIgnoresItsSixSpareParameters) {
         ASSERT_NE(emitter, nullptr);
         ASSERT_EQ(emitter->getType(), irr::scene::EPET_ANIMATED_MESH);
         EXPECT_EQ(system(particles)->getEmitter(), emitter);
-        EXPECT_EQ(emitter->getAnimatedMeshSceneNode(), vx::animatedMeshNode(model));
+        EXPECT_EQ(emitter->getAnimatedMeshSceneNode(), vx::object<vx::AnimatedMesh>(model));
         EXPECT_FALSE(emitter->isUsingNormalDirection());  // 0x100: low byte 0
         EXPECT_FLOAT_EQ(emitter->getNormalDirectionModifier(), 50.f);
         EXPECT_TRUE(emitter->getEveryMeshVertex());
@@ -184,6 +184,27 @@ TEST_F(Particles, AnimatedMeshEmitterDrawsFromTheModel) {
     const Seen seen = frameAt(8500);
     EXPECT_GT(seen.green, 5);
     EXPECT_EQ(seen.red, 0);
+}
+
+// The emitter reads its model without holding it. Deleting the model takes
+// the emitter off its particle system (its handle ends), so the frames after
+// it draw on without reading freed memory, and the particles die out.
+TEST_F(Particles, DeletingTheModelThatFeedsAnEmitterStopsIt) {
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    HideObject(model);
+    NodeHandle particles = particlesInView();
+    EmitterHandle e = SetParticleEmitterAnimated(particles, model, 0, 100.f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 200,
+                                                 0, 255, 0, 0, 255, 0, 300, 300, 0);
+    ASSERT_NE(e, nullptr);
+    frameAt(8000);
+    EXPECT_GT(frameAt(8200).green, 5);
+
+    ObjectDelete(model);
+    EXPECT_EQ(system(particles)->getEmitter(), nullptr);
+    EXPECT_EQ(vx::handles.kindOf(e), vx::Kind::None);
+    frameAt(8300);
+    EXPECT_EQ(frameAt(8700).any(), 0) << "the particles outlive their 300 ms";
 }
 
 TEST_F(Particles, WrongOrMissingHandlesDoNothing) {

@@ -680,9 +680,10 @@ TEST_F(Exported, HandlesStayValidUntilReleasedAfterTheEngineStops) {
     ASSERT_NE(h, nullptr);
     StopSoundEngine();
     EXPECT_EQ(vx::context.SoundEngine, nullptr);
-    // Stopped: every function does nothing and gives 0.
+    // Stopped: the sound has finished, so a loop waiting for it ends; every
+    // other function does nothing and gives 0.
+    EXPECT_EQ(SoundIsFinished(h), 1);
     EXPECT_EQ(Play2DSound(stereoTone().c_str(), 0, 0, 1, 0, 0), nullptr);
-    EXPECT_EQ(SoundIsFinished(h), 0);
     EXPECT_EQ(GetPlayLength(h), 0u);
     StopSound(h);
     UpdateSounds();

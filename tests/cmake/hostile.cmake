@@ -1,8 +1,2 @@
-# Damaged files, each loaded through the library by tools/loadfile in a
-# process of its own.
-target_compile_definitions(test_hostile PRIVATE
-  VX_LOADFILE="$<TARGET_FILE:loadfile>" VX_HOSTILE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/hostile")
-if(VX_SANITIZER_PRELOAD)
-  target_compile_definitions(test_hostile PRIVATE VX_LOADFILE_PRELOAD="${VX_SANITIZER_PRELOAD}")
-endif()
-add_dependencies(test_hostile loadfile)
+# The hostile-client test checks its table of calls against the header's list of functions.
+target_compile_definitions(test_hostile PRIVATE VX_INTERFACE_LIST="${CMAKE_BINARY_DIR}/vornix-interface.txt")

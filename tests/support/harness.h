@@ -2,7 +2,7 @@
 // pixels read back from the frame under way, media and fixture paths.
 #pragma once
 
-#include "context.h"
+#include "handles.h"
 #include "vornix.h"
 
 #include <gtest/gtest.h>
@@ -41,5 +41,8 @@ std::string tempPath(const std::string& name);
 
 // Writes a 24-bit BMP of w x h pixels, colour(x, y) for each, (0, 0) upper-left.
 void writeBmp(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& colour);
+
+// What run() wrote to standard error (file descriptor 2).
+std::string stderrOf(const std::function<void()>& run);
 
 }  // namespace vxtest

@@ -3,8 +3,10 @@
 namespace scenetest {
 
 irr::scene::ICameraSceneNode* fixedCamera() {
-    return vx::context.SceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0, 0, -50),
-                                                        irr::core::vector3df(0, 0, 0), -1, true);
+    irr::scene::ICameraSceneNode* camera = vx::context.SceneManager->addCameraSceneNode(
+        nullptr, irr::core::vector3df(0, 0, -50), irr::core::vector3df(0, 0, 0), -1, true);
+    vx::reveal(camera);  // a handle the library takes
+    return camera;
 }
 
 NodeHandle whiteCube(float size) {
@@ -16,7 +18,7 @@ NodeHandle whiteCube(float size) {
 NodeHandle animatedModel(const std::string& file) {
     irr::scene::IAnimatedMesh* mesh = vx::context.SceneManager->getMesh(vxtest::media(file).c_str());
     if (!mesh) return nullptr;
-    return vx::handle(vx::context.SceneManager->addAnimatedMeshSceneNode(mesh));
+    return vx::issue(vx::context.SceneManager->addAnimatedMeshSceneNode(mesh));
 }
 
 size_t rootChildren() { return vx::context.SceneManager->getRootSceneNode()->getChildren().size(); }
@@ -24,7 +26,9 @@ size_t rootChildren() { return vx::context.SceneManager->getRootSceneNode()->get
 irr::video::ITexture* solidTexture(const std::string& name, vxtest::Rgb colour) {
     const std::string path = vxtest::tempPath(name + ".bmp");
     vxtest::writeBmp(path, 8, 8, [&](int, int) { return colour; });
-    return vx::context.VideoDriver->getTexture(path.c_str());
+    irr::video::ITexture* texture = vx::context.VideoDriver->getTexture(path.c_str());
+    vx::issue(texture);  // a handle the library takes
+    return texture;
 }
 
 void frameAt(irr::u32 ms) {

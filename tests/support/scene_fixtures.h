@@ -12,7 +12,8 @@ namespace scenetest {
 constexpr int cx = 400;
 constexpr int cy = 300;
 
-// A camera at (0, 0, -50) looking at the origin, made the active one.
+// A camera at (0, 0, -50) looking at the origin, made the active one; its
+// handle is live.
 irr::scene::ICameraSceneNode* fixedCamera();
 
 // A cube of the given edge length at the origin, lighting off: drawn white.
@@ -25,7 +26,8 @@ NodeHandle animatedModel(const std::string& file);
 // Number of nodes directly under the scene root.
 size_t rootChildren();
 
-// A solid-colour texture of 8x8 pixels, loaded through the video driver.
+// A solid-colour texture of 8x8 pixels, loaded through the video driver; its
+// handle is live.
 irr::video::ITexture* solidTexture(const std::string& name, vxtest::Rgb colour);
 
 // Sets the device clock to ms and draws one frame without pumping the

@@ -2,7 +2,7 @@
 // Include after gtest: X11's None and Bool macros clash with gtest's names.
 #pragma once
 
-#include "context.h"
+#include "handles.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

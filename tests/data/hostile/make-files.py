@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # How the files beside this script were made: small damaged files, one fault
 # of Irrlicht's loaders each (a crash, hang or read outside a buffer that a
-# patch in patches/irrlicht mends). tests/test_hostile.cpp loads every one.
+# patch in patches/irrlicht mends). tests/test_hostile_files.cpp loads every one.
 #   make-files.py OUTDIR     (the JPEG ones need ImageMagick's convert)
 import io, os, struct, subprocess, sys, zipfile, zlib
 out = sys.argv[1]

@@ -1,0 +1,127 @@
+// Damaged files, each a fault once found in Irrlicht's loaders (a crash, a
+// hang or a read outside a buffer): every one is loaded through the library
+// as a game loads it (tools/loadfile: load, build an octree object, draw a
+// frame with the texture or the text) in a process of its own, and must load
+// or be refused cleanly: the process ends by itself, with status 0, without
+// a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Load {
+    fs::path file;
+    std::string mode;
+    std::string output;  // stdout, then stderr
+    int status = -1;
+    bool hung = false;
+};
+
+// The folder a file lies in says how a game loads it.
+std::string modeOf(const fs::path& dir) {
+    const std::string d = dir.filename().string();
+    if (d == "image") return "texture";
+    return d;  // mesh, font, archive
+}
+
+std::vector<Load> hostileFiles() {
+    std::vector<Load> runs;
+    for (const auto& entry : fs::recursive_directory_iterator(VX_HOSTILE_DIR)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path p = entry.path();
+        const std::string ext = p.extension().string();
+        // The generator and the files that loaded files name (a material,
+        // a font's texture) are not loaded on their own.
+        if (ext == ".py" || ext == ".mtl" || p.filename() == "font.bmp") continue;
+        Load run;
+        run.file = p;
+        run.mode = modeOf(p.parent_path());
+        runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const Load& a, const Load& b) { return a.file < b.file; });
+    return runs;
+}
+
+// Loads one file in a child process; a child still running after the time
+// limit is killed and counted as hung.
+void load(Load& run, std::chrono::seconds limit) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(run.file.parent_path().c_str()) != 0) _exit(127);
+#ifdef VX_LOADFILE_PRELOAD
+        setenv("LD_PRELOAD", VX_LOADFILE_PRELOAD, 1);
+#endif
+        const std::string name = run.file.filename().string();
+        execl(VX_LOADFILE, "loadfile", run.mode.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.hung = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;  // the child closed its output: it is ending
+            run.output.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(out[0]);
+    waitpid(pid, &run.status, 0);
+}
+
+TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
+    std::vector<Load> runs = hostileFiles();
+    ASSERT_GT(runs.size(), 50u) << "no hostile files found in " << VX_HOSTILE_DIR;
+
+    // Several at a time: each child starts an engine of its own.
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < runs.size();) load(runs[i], std::chrono::seconds(120));
+        });
+    for (auto& t : pool) t.join();
+
+    for (const Load& run : runs) {
+        SCOPED_TRACE(run.mode + " " + run.file.string());
+        EXPECT_FALSE(run.hung) << "did not finish:\n" << run.output;
+        if (run.hung) continue;
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+        const bool answered = run.output.find("loaded\n") != std::string::npos ||
+                              run.output.find("refused\n") != std::string::npos;
+        EXPECT_TRUE(answered) << run.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// What the library says: one line on standard error for each misuse and
+// failure, the same text in GetLastError, each line once, and VORNIX_LOG.
+#include "scene_fixtures.h"
+#include "sound_fixtures.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string workingDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+std::string address(const void* p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", p);
+    return text;
+}
+
+// A call's line on standard error, and GetLastError after it, which must
+// say the same without the prefix.
+std::string lineOf(const std::function<void()>& call) {
+    const std::string said = vxtest::stderrOf(call);
+    EXPECT_EQ(said, "vornix: " + std::string(GetLastError()) + "\n");
+    return said;
+}
+
+std::string writeFile(const std::string& name, const std::string& contents) {
+    const std::string path = vxtest::tempPath(name);
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+class Messages : public scenetest::SceneTest {};
+
+}  // namespace
+
+TEST_F(Messages, AMissingFileNamesTheWorkingDirectory) {
+    const std::string where = " (working directory " + workingDirectory() + "): no such file\n";
+    EXPECT_EQ(lineOf([] { EXPECT_EQ(LoadMesh("levels/e1.bsp"), nullptr); }),
+              "vornix: LoadMesh: cannot open \"levels/e1.bsp\"" + where);
+    EXPECT_EQ(lineOf([] { EXPECT_EQ(LoadTexture("textures/wall.png"), nullptr); }),
+              "vornix: LoadTexture: cannot open \"textures/wall.png\"" + where);
+    EXPECT_EQ(lineOf([] { EXPECT_EQ(LoadBitmapFont("fonts/big.bmp"), nullptr); }),
+              "vornix: LoadBitmapFont: cannot open \"fonts/big.bmp\"" + where);
+    EXPECT_EQ(lineOf([] { OpenZipFile("maps/none.pk3", 1, 1); }),
+              "vornix: OpenZipFile: cannot open \"maps/none.pk3\"" + where);
+}
+
+// Found but not loaded: a folder, a format no loader reads, a file a loader
+// takes and cannot read (with what Irrlicht said about it).
+TEST_F(Messages, AFileThatDoesNotLoadSaysWhy) {
+    const std::string folder = vxtest::tempPath("a-folder.md2");
+    mkdir(folder.c_str(), 0755);
+    const std::string unknown = writeFile("model.xyz", "what is this");
+    const std::string badMd2 = writeFile("bad.md2", std::string(400, 'x'));
+    const std::string badBmp = writeFile("bad.bmp", std::string("BM") + std::string(100, '\x01'));
+    const std::string badZip = writeFile("bad.zip", std::string(300, 'z'));
+    struct Case {
+        std::function<void()> call;
+        std::string said;
+    };
+    const Case cases[] = {
+        {[&] { LoadMesh(folder.c_str()); },
+         "LoadMesh: cannot load \"" + folder + "\": it is a folder, not a file"},
+        {[&] { LoadMesh(unknown.c_str()); },
+         "LoadMesh: cannot load \"" + unknown + "\": format not supported (no mesh loader reads it)"},
+        {[&] { LoadTexture(unknown.c_str()); },
+         "LoadTexture: cannot load \"" + unknown + "\": format not supported (no image loader reads it)"},
+        {[&] { OpenZipFile(badZip.c_str(), 1, 1); },
+         "OpenZipFile: cannot load \"" + badZip + "\": format not supported (no zip archive loader reads it)"},
+        {[&] { LoadMesh(badMd2.c_str()); },
+         "LoadMesh: cannot load \"" + badMd2 + "\": the file is corrupt (MD2 Loader: Wrong file header: " + badMd2 +
+             ")"},
+        {[&] { LoadTexture(badBmp.c_str()); }, "LoadTexture: cannot load \"" + badBmp + "\": the file is corrupt ("},
+    };
+    for (const Case& c : cases) {
+        const std::string said = lineOf(c.call);
+        EXPECT_EQ(said.rfind("vornix: " + c.said, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST_F(Messages, RefusedHandlesSayWhatTheyAre) {
+    NodeHandle cube = CreateCube(1);
+    TextureHandle texture = LoadTexture(vxtest::media("particle.bmp").c_str());
+    ASSERT_NE(texture, nullptr);
+    NodeHandle dead = CreateCube(1);
+    ObjectDelete(dead);
+    EXPECT_EQ(lineOf([&] { SetCameraFOV(cube, 1); }),
+              "vornix: SetCameraFOV: " + address(cube) + " is a cube, not a camera\n");
+    EXPECT_EQ(lineOf([&] { SetObjectPosition(reinterpret_cast<NodeHandle>(texture), 1, 2, 3); }),
+              "vornix: SetObjectPosition: " + address(texture) + " is a texture, not a scene node\n");
+    EXPECT_EQ(lineOf([&] { SetObjectPosition(dead, 1, 2, 3); }),
+              "vornix: SetObjectPosition: " + address(dead) + " is not a live scene node\n");
+    EXPECT_EQ(lineOf([] { DrawImage(nullptr, 0, 0); }), "vornix: DrawImage: no texture given (the handle is 0)\n");
+    EXPECT_EQ(lineOf([] { SetMousePosition(nullptr, nullptr); }), "vornix: SetMousePosition: x is a null address\n");
+    EXPECT_EQ(lineOf([] { Play2DSound("a.wav", 0, 0, 1, 0, 0); }),
+              "vornix: Play2DSound: the sound engine is not started\n");
+    StopEngine();
+    EXPECT_EQ(lineOf([] { DrawScene(); }), "vornix: DrawScene: the engine is not started\n");
+}
+
+TEST_F(Messages, ASoundThatDoesNotPlaySaysWhy) {
+    vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+    const std::string missing = vxtest::tempPath("missing.wav");
+    const std::string said = lineOf([&] { EXPECT_EQ(Play2DSound(missing.c_str(), 0, 0, 0, 0, 0), nullptr); });
+    EXPECT_EQ(said.rfind("vornix: Play2DSound: cannot play \"" + missing + "\": cannot open the file: ", 0), 0u)
+        << said;
+    StopSoundEngine();
+}
+
+// A mistake repeated in a frame loop says so once; each new one is said.
+TEST_F(Messages, EachLineIsSaidOnce) {
+    const auto dead = reinterpret_cast<NodeHandle>(0x5eed0);  // a value no other test uses
+    const std::string said = vxtest::stderrOf([&] {
+        for (int frame = 0; frame < 1000; ++frame) {
+            SetObjectPosition(dead, 1, 2, 3);
+            ObjectPositionX(dead);
+        }
+    });
+    EXPECT_EQ(said, "vornix: SetObjectPosition: " + address(dead) + " is not a live scene node\n" +
+                        "vornix: ObjectPositionX: " + address(dead) + " is not a live scene node\n");
+    EXPECT_EQ(GetLastError(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
+    // Reading it does not clear it.
+    EXPECT_EQ(GetLastError(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
+}
+
+// Irrlicht's own warnings come through under the function that caused them;
+// its information does not (at the default level).
+TEST_F(Messages, IrrlichtsWarningsArePassedOn) {
+    // An OBJ model naming a material file that is not there: Irrlicht warns and loads it.
+    const std::string obj = writeFile("lonely.obj", "mtllib nowhere.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    std::string said = vxtest::stderrOf([&] { EXPECT_NE(LoadMesh(obj.c_str()), nullptr); });
+    EXPECT_NE(said.find("vornix: LoadMesh: Could not open material file"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Loaded mesh"), std::string::npos) << said;
+}
+
+// VORNIX_LOG, read once per process, in a process of its own for each level:
+// this test runs again with the level set and what it says is counted.
+TEST(LogLevel, SaysWhatEachLevelShows) {
+    struct Case {
+        const char* level;
+        bool misuse, failure, information;
+    };
+    const Case cases[] = {{"off", false, false, false},
+                          {"error", false, true, false},
+                          {"warning", true, true, false},
+                          {nullptr, true, true, false},  // unset: warning
+                          {"info", true, true, true}};
+    for (const Case& c : cases) {
+        std::vector<std::string> env{"VX_LOG_CHILD=1"};
+        if (c.level) env.push_back(std::string("VORNIX_LOG=") + c.level);
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "VORNIX_LOG=", 11) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string out = vxtest::tempPath(std::string("level-") + (c.level ? c.level : "unset") + ".txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::string filter = "--gtest_filter=LogLevel.Child";
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const char* level = c.level ? c.level : "(unset)";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << level << ": the child failed:\n" << said;
+        EXPECT_EQ(said.find("vornix: SetObjectId: no scene node given") != std::string::npos, c.misuse) << level;
+        EXPECT_EQ(said.find("vornix: LoadMesh: cannot open \"nowhere.md2\"") != std::string::npos, c.failure)
+            << level;
+        EXPECT_EQ(said.find("vornix: StartEngine: Irrlicht Engine version") != std::string::npos, c.information)
+            << level;
+        if (!c.misuse && !c.failure) {
+            EXPECT_EQ(said.find("vornix:"), std::string::npos) << level << ":\n" << said;
+        }
+    }
+}
+
+// The child of the test above: a misuse, a failure and Irrlicht's start-up
+// information; GetLastError has them whatever the level.
+TEST(LogLevel, Child) {
+    if (!std::getenv("VX_LOG_CHILD")) GTEST_SKIP() << "run by LogLevel.SaysWhatEachLevelShows";
+    ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 1);
+    SetObjectId(nullptr, 1);
+    EXPECT_STREQ(GetLastError(), "SetObjectId: no scene node given (the handle is 0)");
+    EXPECT_EQ(LoadMesh("nowhere.md2"), nullptr);
+    EXPECT_EQ(std::string(GetLastError()).rfind("LoadMesh: cannot open \"nowhere.md2\"", 0), 0u);
+    StopEngine();
+}
