@@ -242,11 +242,31 @@ TEST_F(Objects, SkyBoxFillsTheViewBehindObjects) {
     });
 }
 
-TEST_F(Objects, SkyBoxWithMissingTexturesIsDrawnWithoutThem) {
-    fixedCamera();
-    NodeHandle sky = CreateSkyBox(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+// A face given 0 is drawn untextured, in the plain white of its corners;
+// the faces given a texture show it. Each face is seen from the centre,
+// looking along one axis.
+TEST_F(Objects, SkyBoxFacesGivenNoTextureAreDrawnPlain) {
+    irr::video::ITexture* red = solidTexture("sky-top", Rgb{255, 0, 0});
+    irr::video::ITexture* green = solidTexture("sky-left", Rgb{0, 255, 0});
+    irr::video::ITexture* yellow = solidTexture("sky-front", Rgb{255, 255, 0});
+    ASSERT_TRUE(red && green && yellow);
+    irr::scene::ICameraSceneNode* camera = fixedCamera();
+    NodeHandle sky = CreateSkyBox(vx::handle(red), nullptr, vx::handle(green), nullptr, vx::handle(yellow), nullptr);
     ASSERT_NE(sky, nullptr);
-    shown();
+    const struct {
+        const char* face;
+        irr::core::vector3df look;
+        Rgb seen;
+    } faces[] = {
+        {"top", {0, 1, 0}, {255, 0, 0}},       {"bottom", {0, -1, 0}, white},
+        {"left", {1, 0, 0}, {0, 255, 0}},      {"right", {-1, 0, 0}, white},
+        {"front", {0, 0, -1}, {255, 255, 0}},  {"back", {0, 0, 1}, white},
+    };
+    for (const auto& f : faces) {
+        camera->setTarget(camera->getPosition() + f.look);
+        const Rgb at = shown();
+        EXPECT_TRUE(vxtest::near(at, f.seen, 4)) << f.face << ": " << at;
+    }
 }
 
 TEST_F(Objects, NamesAndIds) {
