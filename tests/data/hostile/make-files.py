@@ -223,3 +223,26 @@ w('mesh/x-normal-index-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n1
 w('mesh/x-huge-vertex-count.x', x_head + 'Mesh m {\n2000000000;\n0.0;0.0;0.0;;\n}\n')
 w('mesh/b3d-brush-texture-count-huge.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'BRUS', struct.pack('<I', 0x7fffffff) + b'b\0' + struct.pack('<5f', 1, 1, 1, 1, 0) + struct.pack('<3i', 1, 0, 0))))
 w('mesh/b3d-name-at-end-of-file.b3d', b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', b'name without end')))
+
+# ---- Quake textures (.wal, Half-Life .wal2, .lmp) -----------------------
+def wal(w_, h_, offset=100, pixels=b''):
+    return b'tex'.ljust(32, b'\0') + struct.pack('<6I', w_, h_, offset, 0, 0, 0) + b''.ljust(32, b'\0') + struct.pack('<3i', 0, 0, 0) + pixels
+w('image/wal-shorter-than-its-header.wal', wal(4, 4)[:40])
+w('image/wal-pixels-past-end.wal', wal(64, 64, offset=0x7ffffff0, pixels=b'\1' * 64))
+w('image/wal-huge-size.wal', wal(0xffffffff, 0xffffffff, pixels=b'\1' * 64))
+def wal2(w_, h_, offset=40, pixels=b''):
+    return b'tex'.ljust(16, b'\0') + struct.pack('<6I', w_, h_, offset, 0, 0, 0) + pixels + b'\0' * 770
+w('image/wal2-shorter-than-its-palette.wal2', wal2(4, 4)[:300])
+w('image/wal2-pixels-past-palette.wal2', wal2(64, 64, pixels=b'\1' * 16))
+w('image/lmp-size-wraps.lmp', struct.pack('<II', 0x10000, 0x10000))
+
+# ---- PLY -------------------------------------------------------------
+ply_head = 'ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n' \
+           'element face 1\nproperty list uchar int vertex_index\nend_header\n'
+w('mesh/ply-empty.ply', b'')
+w('mesh/ply-header-without-end.ply', ply_head.replace('end_header\n', ''))
+w('mesh/ply-huge-vertex-count.ply', ply_head.replace('vertex 3', 'vertex 4000000000') + '0 0 0\n')
+w('mesh/ply-face-vertex-out-of-range.ply', ply_head + '0 0 0\n1 0 0\n0 1 0\n3 0 1 900000\n')
+w('mesh/ply-list-longer-than-line.ply', ply_head + '0 0 0\n1 0 0\n0 1 0\n200 0 1 2\n')
+w('mesh/ply-line-longer-than-buffer.ply', ply_head + '0 ' * 40000 + '\n')
+w('mesh/ply-binary-ends-mid-value.ply', ply_head.replace('ascii', 'binary_little_endian') + '\0\0\x80?\0\0')
