@@ -88,6 +88,17 @@ target_include_directories(vx_irrlicht PRIVATE ${_vx_src})
 target_compile_definitions(vx_irrlicht PUBLIC
   _IRR_STATIC_LIB_ NO_IRR_COMPILE_WITH_SOFTWARE_ NO_IRR_COMPILE_WITH_BURNINGSVIDEO_)
 target_compile_definitions(vx_irrlicht PRIVATE IRRLICHT_EXPORTS=1)
+# Not built: loaders that hang or crash on damaged files and are not worth
+# hardening, so their files are refused as a format no loader reads. Four
+# read the files of editors long gone (Cartography Shop .csm, DeleD .dmf,
+# FSRad .oct, 3D World Studio .smf); three read their formats as chains of
+# offsets and sizes from the file used unchecked at every step (Half-Life
+# .mdl, a memory image of the file with some twenty offset tables;
+# LightWave .lwo and Ogre .mesh, nested chunks whose sizes are counted down
+# past zero), where a patch would be a rewrite.
+target_compile_definitions(vx_irrlicht PRIVATE NO_IRR_COMPILE_WITH_CSM_LOADER_
+  NO_IRR_COMPILE_WITH_DMF_LOADER_ NO_IRR_COMPILE_WITH_OCT_LOADER_ NO_IRR_COMPILE_WITH_SMF_LOADER_
+  NO_IRR_COMPILE_WITH_HALFLIFE_LOADER_ NO_IRR_COMPILE_WITH_LWO_LOADER_ NO_IRR_COMPILE_WITH_OGRE_LOADER_)
 # Debian's flags (debian/rules with hardening=+all, then Irrlicht's Makefile
 # in release mode), so the frames we render are the ones Debian's build
 # renders. Exceptions stay on: our patches turn a failed allocation inside a

@@ -5,7 +5,6 @@ set(_seeds
   mesh/3ds:room.3ds
   mesh/x:earth.x
   mesh/b3d:ninja.b3d
-  mesh/mdl:yodan.mdl
   image/bmp:fireball.bmp,smoke.bmp,particle.bmp,irrlichtlogo.BMP
   image/tga:Particle.tga,irrlichtlogoalpha.tga
   image/jpg:irrlichtlogo.jpg,t351sml.jpg,004shot.jpg

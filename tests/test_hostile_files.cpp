@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,19 +100,27 @@ void load(Load& run, std::chrono::seconds limit) {
     waitpid(pid, &run.status, 0);
 }
 
-TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
-    std::vector<Load> runs = hostileFiles();
-    ASSERT_GT(runs.size(), 50u) << "no hostile files found in " << VX_HOSTILE_DIR;
+// Every file loaded once, several at a time (each child starts an engine of
+// its own); both tests below read the results.
+const std::vector<Load>& loadedOnce() {
+    static const std::vector<Load> runs = [] {
+        std::vector<Load> all = hostileFiles();
+        const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < workers; ++w)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < all.size();) load(all[i], std::chrono::seconds(120));
+            });
+        for (auto& t : pool) t.join();
+        return all;
+    }();
+    return runs;
+}
 
-    // Several at a time: each child starts an engine of its own.
-    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < runs.size();) load(runs[i], std::chrono::seconds(120));
-        });
-    for (auto& t : pool) t.join();
+TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
+    const std::vector<Load>& runs = loadedOnce();
+    ASSERT_GT(runs.size(), 50u) << "no hostile files found in " << VX_HOSTILE_DIR;
 
     for (const Load& run : runs) {
         SCOPED_TRACE(run.mode + " " + run.file.string());
@@ -122,6 +132,34 @@ TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
                               run.output.find("refused\n") != std::string::npos;
         EXPECT_TRUE(answered) << run.output;
     }
+}
+
+// A refused file says why, in the words a game's author reads: the loading
+// function, the file and "the file is corrupt (what the loader said)",
+// "too large", "format not supported" or "out of memory", on standard error
+// and in GetLastError alike.
+TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
+    const std::vector<Load>& runs = loadedOnce();
+    const std::map<std::string, std::string> functionOf = {
+        {"mesh", "LoadMesh"}, {"texture", "LoadTexture"}, {"font", "LoadBitmapFont"}};
+    size_t refused = 0;
+    for (const Load& run : runs) {
+        const auto function = functionOf.find(run.mode);
+        if (function == functionOf.end()) continue;  // archives: each name looked for has its own reason
+        if (run.output.find("refused\n") == std::string::npos) continue;
+        ++refused;
+        SCOPED_TRACE(run.mode + " " + run.file.string());
+        const std::string name = run.file.filename().string();
+        const std::regex reason(function->second + ": (cannot load \"" + std::regex_replace(name, std::regex("[.]"), "[.]") +
+                                "\": (the file is corrupt \\(.+\\)|too large.*|format not supported.*)|out of memory)");
+        std::smatch said;
+        const size_t at = run.output.find("last error: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string last = run.output.substr(at + 12, run.output.find('\n', at) - at - 12);
+        EXPECT_TRUE(std::regex_match(last, said, reason)) << "GetLastError: " << last;
+        EXPECT_NE(run.output.find("vornix: " + last + "\n"), std::string::npos) << run.output;
+    }
+    EXPECT_GT(refused, 40u);
 }
 
 }  // namespace

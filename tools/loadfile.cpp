@@ -2,7 +2,8 @@
 // and draws a frame with what it got. KIND is mesh, texture, font or archive
 // (an archive is mounted and the level and models a game would look for in it
 // are loaded). Prints "loaded" or "refused" and exits 0; anything else (a
-// signal, a sanitizer report, no exit) is a fault.
+// signal, a sanitizer report, no exit) is a fault. A refused file of one
+// kind is also followed by "last error: " and what GetLastError said.
 #include "vornix.h"
 
 #include <cstdio>
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         StopEngine();
         return 2;
     }
+    // The reason of the refusal, before drawing can set another.
+    char reason[1024] = "";
+    if (!loaded) std::snprintf(reason, sizeof reason, "%s", GetLastError());
     CreateCamera(0, 50, -100, 0, 0, 0);
     for (int frame = 0; frame < 2 && EngineRunning(); ++frame) {
         BeginScene(0, 0, 0);
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
         EndScene();
     }
     StopEngine();
+    if (!loaded && std::strcmp(kind, "archive") != 0) std::printf("last error: %s\n", reason);
     std::puts(loaded ? "loaded" : "refused");
     return 0;
 }

@@ -246,3 +246,64 @@ w('mesh/ply-face-vertex-out-of-range.ply', ply_head + '0 0 0\n1 0 0\n0 1 0\n3 0 
 w('mesh/ply-list-longer-than-line.ply', ply_head + '0 0 0\n1 0 0\n0 1 0\n200 0 1 2\n')
 w('mesh/ply-line-longer-than-buffer.ply', ply_head + '0 ' * 40000 + '\n')
 w('mesh/ply-binary-ends-mid-value.ply', ply_head.replace('ascii', 'binary_little_endian') + '\0\0\x80?\0\0')
+
+# ---- XML in UTF-16/UTF-32 of odd length (fonts, .irrmesh, COLLADA) -------
+def wide(text, width, cut):
+    data = (b'\xff\xfe\0\0' if width == 4 else b'\xff\xfe') + text.encode('utf-32-le' if width == 4 else 'utf-16-le')
+    return data[:len(data) - cut]
+w('font/xml-utf32-not-whole-characters.xml', wide(xfont('<Texture index="0" filename="font.bmp" />'), 4, 1))
+w('font/xml-utf16-not-whole-characters.xml', wide(xfont('<Texture index="0" filename="font.bmp" />'), 2, 1))
+w('mesh/irrmesh-utf32-not-whole-characters.irrmesh', wide('<?xml version="1.0"?>\n<mesh xmlns="http://irrlicht.sourceforge.net/IRRMESH_09_2007" version="1.0">\n<buffer>', 4, 3))
+
+# ---- MD3 -------------------------------------------------------------
+def md3(frames=1, tags=0, meshes=1, nverts=3, ntris=1, tri=(0, 1, 2), vstart=None, header_frames=None):
+    mesh_head = 4 + 68 + 4 * 9
+    o_sh = mesh_head; o_tri = o_sh + 68; o_st = o_tri + 12 * ntris; o_v = o_st + 8 * nverts
+    o_end = o_v + 8 * nverts * max(frames, 0)
+    m = b'IDP3' + b'm'.ljust(68, b'\0') + struct.pack('<9i', frames, 1, nverts, ntris, o_tri, o_sh, o_st,
+                                                      o_v if vstart is None else vstart, o_end)
+    m += b's'.ljust(68, b'\0') + struct.pack('<3i', *tri) * ntris + struct.pack('<2f', 0, 0) * nverts
+    m += struct.pack('<3h2B', 0, 0, 0, 0, 0) * nverts * max(frames, 0)
+    head_size = 4 + 4 + 68 + 4 * 8
+    frames = frames if header_frames is None else header_frames
+    return b'IDP3' + struct.pack('<i', 15) + b''.ljust(68, b'\0') + struct.pack('<8i', frames, tags, meshes, 0,
+           head_size, head_size, head_size, head_size + len(m)) + m
+w('mesh/md3-header-only.md3', b'IDP3\n')
+w('mesh/md3-huge-counts.md3', md3(header_frames=0x7fffffff, tags=0x7fffffff))
+w('mesh/md3-vertices-past-end.md3', md3(vstart=0x7ffffff0))
+w('mesh/md3-triangle-vertex-out-of-range.md3', md3(tri=(0, 1, 3000)))
+
+# ---- formats whose loaders are not built ---------------------------------
+for ext in ('csm', 'dmf', 'oct', 'smf', 'mdl', 'lwo', 'mesh'):
+    w('mesh/%s-format-not-read.%s' % (ext, ext), b'\x01\0\0\0' * 8)
+
+# ---- .irrmesh ----------------------------------------------------------
+irrmesh_head = '<?xml version="1.0"?>\n<mesh xmlns="http://irrlicht.sourceforge.net/IRRMESH_09_2007" version="1.0">\n<buffer>\n'
+w('mesh/irrmesh-vertices-of-unknown-type.irrmesh', irrmesh_head + '<vertices type="odd" vertexCount="3">\n0 0 0 0 0 1 ffffffff 0 0\n</vertices>\n'
+  '<indices indexCount="3">\n0 1 2\n</indices>\n</buffer>\n</mesh>\n')
+w('mesh/irrmesh-indices-before-vertices.irrmesh', irrmesh_head + '<indices indexCount="3">\n0 1 2\n</indices>\n</buffer>\n</mesh>\n')
+w('mesh/irrmesh-huge-vertex-count.irrmesh', irrmesh_head + '<vertices type="standard" vertexCount="2000000000">\n0 0 0 0 0 1 ffffffff 0 0\n</vertices>\n</buffer>\n</mesh>\n')
+w('mesh/md3-tag-name-without-end.md3', md3(tags=1)[:108] + b'T' * 112 + md3(tags=1)[108:])
+w('mesh/irrmesh-indices-not-whole-triangles.irrmesh', irrmesh_head + '<vertices type="standard" vertexCount="3">\n'
+  '0 0 0 0 0 1 ffffffff 0 0\n1 0 0 0 0 1 ffffffff 0 0\n0 1 0 0 0 1 ffffffff 0 0\n</vertices>\n'
+  '<indices indexCount="4">\n0 1 2 0\n</indices>\n</buffer>\n</mesh>\n')
+
+# ---- COLLADA -----------------------------------------------------------
+def dae(primitive, vertices=True, array_count=9, values='0 0 0 1 0 0 0 1 0'):
+    verts = ('<vertices id="v"><input semantic="POSITION" source="#pos"/></vertices>\n' if vertices else '')
+    return ('<?xml version="1.0"?>\n<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">\n'
+            '<library_geometries><geometry id="g"><mesh>\n'
+            '<source id="pos"><float_array id="pos-array" count="%d">%s</float_array>\n'
+            '<technique_common><accessor source="#pos-array" count="3" stride="3"/></technique_common></source>\n'
+            '%s%s\n</mesh></geometry></library_geometries>\n'
+            '<library_visual_scenes><visual_scene id="s"><node id="n"><instance_geometry url="#g"/></node></visual_scene></library_visual_scenes>\n'
+            '<scene><instance_visual_scene url="#s"/></scene>\n</COLLADA>\n') % (array_count, values, verts, primitive)
+tri = '<triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>%s</p></triangles>'
+w('mesh/dae-index-past-its-values.dae', dae(tri % '0 1 4000'))
+w('mesh/dae-negative-index.dae', dae(tri % '0 -1 2'))
+w('mesh/dae-triangles-cut-short.dae', dae(tri % '0 1 2 0'))
+w('mesh/dae-vertex-input-without-vertices.dae', dae(tri % '0 1 2', vertices=False))
+w('mesh/dae-word-in-index-list.dae', dae(tri % '0 1 x 2'))
+w('mesh/dae-huge-array-count.dae', dae(tri % '0 1 2', array_count=2000000000))
+w('mesh/dae-polygon-of-one-corner.dae', dae('<polygons count="1"><input semantic="VERTEX" source="#v" offset="0"/>'
+  '<input semantic="TEXCOORD" source="#pos" offset="0" set="0"/><input semantic="TEXCOORD" source="#pos" offset="0" set="1"/><p>0</p></polygons>'))
