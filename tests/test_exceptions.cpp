@@ -94,3 +94,26 @@ TEST_F(OutOfMemory, MakingASelector) {
         });
     ObjectDelete(cube);
 }
+
+// A node whose making runs out of memory is not left in the scene (where the
+// next frame would draw it from freed memory): the scene holds the nodes it
+// held before, and a node made is a node like any other.
+TEST_F(OutOfMemory, MakingANode) {
+    const std::string file = vxtest::tempPath("quad.obj");
+    std::ofstream(file) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n";
+    MeshHandle mesh = LoadMesh(file.c_str());
+    ASSERT_NE(mesh, nullptr);
+    const irr::scene::ISceneNode* root = vx::context.SceneManager->getRootSceneNode();
+    const irr::u32 before = root->getChildren().size();
+    auto inScene = [&](NodeHandle node, bool) {
+        EXPECT_EQ(root->getChildren().size(), before + (node ? 1 : 0));
+        if (node) ObjectDelete(node);
+    };
+    failEachAllocation("CreateCube", [] { return CreateCube(2); }, inScene);
+    failEachAllocation("CreateSphere", [] { return CreateSphere(2, 8); }, inScene);
+    failEachAllocation("CreateOctreeObject", [&] { return CreateOctreeObject(mesh); }, inScene);
+    failEachAllocation("CreateLight", [] { return CreateLight(nullptr, 0, 5, 0, 1, 1, 1, 10); }, inScene);
+    failEachAllocation("CreateCamera", [] { return CreateCamera(0, 0, -5, 0, 0, 0); }, inScene);
+    failEachAllocation("CreateParticle", [] { return CreateParticle(1, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1); }, inScene);
+    DeleteMesh(mesh);
+}
