@@ -166,7 +166,11 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
         fail(function, "out of memory");
         return;
     }
-    if (*heard)
+    // A loader that found sizes beyond what it takes says so; that is the
+    // reason, not a corrupt file.
+    if (*heard && std::strstr(heard, ": too large"))
+        fail(function, "cannot load \"%s\": too large (%s)", fileName, heard);
+    else if (*heard)
         fail(function, "cannot load \"%s\": the file is corrupt (%s)", fileName, heard);
     else
         fail(function, "cannot load \"%s\": the file is corrupt (the %s loader could not read it)", fileName, what);

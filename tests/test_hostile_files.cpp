@@ -142,7 +142,7 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
     const std::vector<Load>& runs = loadedOnce();
     const std::map<std::string, std::string> functionOf = {
         {"mesh", "LoadMesh"}, {"texture", "LoadTexture"}, {"font", "LoadBitmapFont"}};
-    size_t refused = 0;
+    size_t refused = 0, tooLarge = 0;
     for (const Load& run : runs) {
         const auto function = functionOf.find(run.mode);
         if (function == functionOf.end()) continue;  // archives: each name looked for has its own reason
@@ -157,9 +157,15 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
         ASSERT_NE(at, std::string::npos) << run.output;
         const std::string last = run.output.substr(at + 12, run.output.find('\n', at) - at - 12);
         EXPECT_TRUE(std::regex_match(last, said, reason)) << "GetLastError: " << last;
+        // sizes the loader would not take are the reason, not a corrupt file
+        if (last.find(": too large") != std::string::npos) {
+            EXPECT_NE(last.find("\": too large ("), std::string::npos) << last;
+            ++tooLarge;
+        }
         EXPECT_NE(run.output.find("vornix: " + last + "\n"), std::string::npos) << run.output;
     }
     EXPECT_GT(refused, 40u);
+    EXPECT_GT(tooLarge, 2u);
 }
 
 }  // namespace
