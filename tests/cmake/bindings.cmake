@@ -1,0 +1,11 @@
+# The bindings, each run in its language against the build tree: a short
+# scene on the test display with pixels read back, refused handles, records.
+# A sanitizer build's library loads only into sanitized programs, which the
+# interpreters and compilers are not: plain builds only.
+if(NOT VX_SANITIZE)
+  add_test(NAME binding_python
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python --unset=VORNIX_LIBRARY
+            ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_python.py
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(binding_python PROPERTIES TIMEOUT 300)
+endif()
