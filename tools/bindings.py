@@ -111,6 +111,60 @@ def python(desc):
     out.append("")
     return "\n".join(out)
 
+# ---- LuaJIT ------------------------------------------------------------------
+
+
+def c_declaration(f):
+    args = ", ".join("%s %s" % (a["type"], a["name"]) for a in f["args"]) or "void"
+    return "%s %s(%s);" % (f["returns"]["type"], f["name"], args)
+
+
+def c_records(desc):
+    out = []
+    for h in desc["handles"]:
+        out.append("typedef struct %s* %s;" % (h["struct"], h["name"]))
+    for r in desc["records"]:
+        out.append("typedef struct %s { %s } %s;" % (
+            r["name"], " ".join("%s %s;" % (f["type"], f["name"]) for f in r["fields"]), r["name"]))
+    return out
+
+
+def lua_string(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def lua(desc):
+    v = desc["version"]
+    out = ["-- The Vornix Engine from LuaJIT (FFI): local vornix = require(\"vornix\").",
+           "-- " + HEADER_NOTE,
+           'local ffi = require("ffi")',
+           "local version = { %d, %d, %d }" % (v["major"], v["minor"], v["patch"]),
+           "local cdef = [[", *c_records(desc)]
+    for f in desc["functions"]:
+        out.append(c_declaration(f))
+    out.append("]]")
+    out.append("-- Each record: its name, size and field offsets as C lays it out.")
+    out.append("local records = {")
+    for r in desc["records"]:
+        out.append("  { %s, %d, { %s } }," % (lua_string(r["name"]), r["size"],
+                   ", ".join("%s = %d" % (f["name"], f["offset"]) for f in r["fields"])))
+    out.append("}")
+    out.append("local constants = {")
+    for c in desc["constants"]:
+        out.append("  %s = %d,%s" % (c["name"], c["value"], ("  -- " + c["doc"]) if c["doc"] else ""))
+    out.append("}")
+    out.append("-- Each function: its name, the places of its wide-text arguments, whether it returns text.")
+    out.append("local functions = {")
+    for f in desc["functions"]:
+        wide = [str(i + 1) for i, a in enumerate(f["args"]) if a["kind"] == "wide text"]
+        out.append("  { %s, { %s }, %s }," % (lua_string(f["name"]), ", ".join(wide),
+                                              "true" if f["returns"]["kind"] == "text" else "false"))
+    out.append("}")
+    out.append("")
+    out.append(hand_written("lua", "vornix.lua"))
+    return "\n".join(out)
+
+
 
 def main():
     if len(sys.argv) != 4 or sys.argv[1] not in GENERATORS:
@@ -120,7 +174,7 @@ def main():
         f.write(text)
 
 
-GENERATORS = {"python": python}
+GENERATORS = {"python": python, "lua": lua}
 
 if __name__ == "__main__":
     main()

@@ -7,5 +7,10 @@ if(NOT VX_SANITIZE)
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python --unset=VORNIX_LIBRARY
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_python.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python PROPERTIES TIMEOUT 300)
+  find_program(VX_LUAJIT luajit REQUIRED)
+  add_test(NAME binding_lua
+    COMMAND ${CMAKE_COMMAND} -E env "LUA_PATH=${CMAKE_BINARY_DIR}/lua/?.lua" --unset=VORNIX_LIBRARY
+            ${VX_LUAJIT} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_lua.lua
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(binding_python binding_lua PROPERTIES TIMEOUT 300)
 endif()
