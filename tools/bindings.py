@@ -10,6 +10,7 @@ where it has one; the generated files are never committed.
 """
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -165,6 +166,140 @@ def lua(desc):
     return "\n".join(out)
 
 
+# ---- Free Pascal -------------------------------------------------------------
+
+PASCAL_RESERVED = set("""and array as asm begin case class const constructor destructor div do downto else
+end except exports file finalization finally for function generic goto if implementation in inherited
+initialization inline interface is label library mod nil not object of on operator or out packed procedure
+program property raise record repeat resourcestring result self set shl shr specialize string then threadvar
+to try type unit until uses var while with xor""".split())
+PASCAL_SCALARS = {"int": "LongInt", "unsigned int": "LongWord", "float": "Single", "wchar_t": "UCS4Char"}
+
+
+def pascal_name(name):
+    return name + "_" if name.lower() in PASCAL_RESERVED else name
+
+
+def pascal_type(a):
+    kind = a["kind"]
+    if kind == "text":
+        return "PAnsiChar"
+    if kind == "wide text":
+        return "PUCS4Char"
+    if kind == "handle":
+        return a["handle"]
+    if kind == "record":
+        return a["record"]
+    if kind in ("address", "array"):
+        if a.get("record") or a.get("handle"):
+            return "P" + (a.get("record") or a.get("handle"))
+        return "P" + PASCAL_SCALARS[a["scalar"]]
+    return PASCAL_SCALARS[a["type"]]
+
+
+def pascal_header(f, types, overload=False):
+    params = "; ".join("%s: %s" % (pascal_name(a["name"]), t) for a, t in zip(f["args"], types))
+    params = "(%s)" % params if params else ""
+    r = f["returns"]
+    if r["kind"] == "void":
+        return "procedure %s%s;" % (f["name"], params)
+    if r["kind"] == "text":
+        result = "PAnsiChar"
+    elif r["kind"] == "handle":
+        result = r["handle"]
+    elif r["kind"] == "address":
+        result = "P" + r["record"]
+    else:
+        result = PASCAL_SCALARS[r["type"]]
+    return "function %s%s: %s;" % (f["name"], params, result)
+
+
+def pascal_comment(text):
+    return "{ %s }" % text.replace("{", "(").replace("}", ")")
+
+
+def pascal(desc):
+    v = desc["version"]
+    out = [pascal_comment("The Vornix Engine from Free Pascal: uses vornix. " + HEADER_NOTE),
+           "unit vornix;", "", "{$mode objfpc}{$H+}", "", "interface", "", "const"]
+    for key in ("major", "minor", "patch"):
+        out.append("  VORNIX_VERSION_%s = %d;" % (key.upper(), v[key]))
+    group = None
+    for c in desc["constants"]:
+        if c["group"] != group:
+            group = c["group"]
+            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
+            out.append("")
+            if doc:
+                out.append("  " + pascal_comment(doc))
+        value = ("LongWord(%d)" if c["type"] == "unsigned int" else "%d") % c["value"]
+        out.append("  %s = %s;%s" % (c["name"], value, (" " + pascal_comment(c["doc"])) if c["doc"] else ""))
+    out += ["", "type"]
+    for h in desc["handles"]:
+        out.append("  T%s = record end;" % h["struct"])
+        out.append("  %s = ^T%s; %s" % (h["name"], h["struct"], pascal_comment(h["doc"] or h["kind"])))
+        out.append("  P%s = ^%s;" % (h["name"], h["name"]))
+    for r in desc["records"]:
+        out.append("")
+        if r["doc"]:
+            out.append("  " + pascal_comment(r["doc"]))
+        out.append("  %s = packed record" % r["name"])
+        at = 0
+        for i, f in enumerate(r["fields"]):
+            if f["offset"] > at:
+                out.append("    _gap%d: array[0..%d] of Byte;" % (i, f["offset"] - at - 1))
+            out.append("    %s: %s;" % (pascal_name(f["name"]), PASCAL_SCALARS.get(f["type"], f["type"])))
+            at = f["offset"] + f["size"]
+        if r["size"] > at:
+            out.append("    _tail: array[0..%d] of Byte;" % (r["size"] - at - 1))
+        out.append("  end;")
+        out.append("  P%s = ^%s;" % (r["name"], r["name"]))
+    out.append("")
+    family = None
+    overloads = []
+    for f in desc["functions"]:
+        if f["family"] != family:
+            family = f["family"]
+            out += ["", pascal_comment(family)]
+        types = [pascal_type(a) for a in f["args"]]
+        wide = any(a["kind"] == "wide text" for a in f["args"])
+        out.append(pascal_comment(f["doc"]))
+        out.append(pascal_header(f, types) + " cdecl; external 'vornix' name '%s';%s" % (f["name"], " overload;" if wide else ""))
+        if wide:
+            wtypes = ["const UnicodeString" if a["kind"] == "wide text" else t for a, t in zip(f["args"], types)]
+            header = pascal_header(f, wtypes).replace("const UnicodeString", "UnicodeString")
+            params = "; ".join(("const " if a["kind"] == "wide text" else "") + "%s: %s" % (pascal_name(a["name"]), t)
+                               for a, t in zip(f["args"], [t.replace("const ", "") for t in wtypes]))
+            header = re.sub(r"\(.*\)", "(%s)" % params, header, count=1)
+            call = "%s(%s)" % (f["name"], ", ".join(
+                "PUCS4Char(WideText(%s))" % pascal_name(a["name"]) if a["kind"] == "wide text" else pascal_name(a["name"])
+                for a in f["args"]))
+            body = ("Result := " if header.startswith("function") else "") + call + ";"
+            out.append(header + " overload;")
+            overloads.append("%s\nbegin\n  %s\nend;\n" % (header, body))
+    out += ["",
+            "{ Wide text from a Pascal string: UCS-4, ending with 0 (wchar_t is 4 bytes here). }",
+            "function WideText(const text: UnicodeString): UCS4String;",
+            "{ True for a null handle (0, none). }",
+            "function IsNull(handle: Pointer): Boolean;",
+            "function MakeVec3(x, y, z: Single): Vec3;",
+            "operator + (const a, b: Vec3): Vec3;",
+            "operator - (const a, b: Vec3): Vec3;",
+            "operator * (const a: Vec3; k: Single): Vec3;",
+            "operator = (const a, b: Vec3): Boolean;",
+            "", "implementation", "", "uses math;", ""]
+    for r in desc["records"]:
+        out.append("{$if sizeof(%s) <> %d}{$error %s is not laid out as the library's}{$endif}" % (r["name"], r["size"], r["name"]))
+    out.append("")
+    out += overloads
+    out.append(hand_written("pascal", "vornix.inc"))
+    out += ["initialization",
+            "  { The library's floating point may raise what C ignores: mask every FPU exception. }",
+            "  SetExceptionMask([exInvalidOp, exDenormalized, exZeroDivide, exOverflow, exUnderflow, exPrecision]);",
+            "end.", ""]
+    return "\n".join(out)
+
+
 
 def main():
     if len(sys.argv) != 4 or sys.argv[1] not in GENERATORS:
@@ -174,7 +309,7 @@ def main():
         f.write(text)
 
 
-GENERATORS = {"python": python, "lua": lua}
+GENERATORS = {"python": python, "lua": lua, "pascal": pascal}
 
 if __name__ == "__main__":
     main()

@@ -12,5 +12,9 @@ if(NOT VX_SANITIZE)
     COMMAND ${CMAKE_COMMAND} -E env "LUA_PATH=${CMAKE_BINARY_DIR}/lua/?.lua" --unset=VORNIX_LIBRARY
             ${VX_LUAJIT} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_lua.lua
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua PROPERTIES TIMEOUT 300)
+  add_test(NAME binding_pascal
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
+            ${CMAKE_BINARY_DIR}/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(binding_python binding_lua binding_pascal PROPERTIES TIMEOUT 300)
 endif()
