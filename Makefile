@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo install package bench fuzz clean
+.PHONY: all deps configure build test test-asan test-tsan demo install package docs bench fuzz clean
 
 all: build
 
@@ -52,6 +52,11 @@ package: configure
 	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
 	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
 	else cat package.log >&2; exit 1; fi
+
+# Rewrites docs/reference.md and docs/cheatsheet.md from the header.
+docs: configure
+	@$(QUIET_BUILD) $(BUILD) docs
+	@git status --short docs/reference.md docs/cheatsheet.md 2>/dev/null | sed 's/^/changed: /' || true
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null

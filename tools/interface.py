@@ -48,6 +48,12 @@ def comment_text(raw):
     return one_line(" ".join(lines))
 
 
+def comment_lines(raw):
+    """A comment's lines without their stars, blank lines kept."""
+    body = raw[2:-2].strip("\n")
+    return "\n".join(re.sub(r"^\s*\* ?", "", line).rstrip() for line in body.split("\n")).strip()
+
+
 def tokens(header):
     """The header as a list of (kind, text) items: comment, directive, code.
     Continued directive lines are joined."""
@@ -340,6 +346,10 @@ def describe(header_text):
         i += 1
         if kind == "comment":
             words = comment_text(text)
+            if "doc" not in version and not families and not functions:
+                # The header's own opening comment: what the interface is and its conventions.
+                version["doc"] = comment_lines(text)
+                continue
             m = re.fullmatch(r"-+ (.+?) -+", words)
             if m:
                 title = m.group(1)
@@ -456,6 +466,7 @@ def describe(header_text):
         # Anything else (extern "C", closing braces) ends a run.
         pending = run_doc = None
 
+    header_doc = version.pop("doc", "")
     for name, value in version.items():
         if value is None:
             raise HeaderError("VORNIX_VERSION_%s is not a number" % name.upper())
@@ -468,6 +479,7 @@ def describe(header_text):
         read_units(f, by_name)
     return {
         "version": version,
+        "doc": header_doc,
         "wchar_t": {"size": 4, "encoding": "UCS-4"},
         "families": families,
         "handles": handles,

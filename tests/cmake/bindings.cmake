@@ -16,5 +16,11 @@ if(NOT VX_SANITIZE)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
             ${CMAKE_BINARY_DIR}/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua binding_pascal PROPERTIES TIMEOUT 300)
+  # What each function's reference entry says a refused call reports, checked
+  # through the Python binding.
+  add_test(NAME reference_refusals
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
+            ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals PROPERTIES TIMEOUT 300)
 endif()
