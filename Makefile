@@ -39,16 +39,16 @@ demo: configure
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
 
-# Installs the library, header, pkg-config file, CMake package, demo, media
-# and docs under $(PREFIX), staged under $(DESTDIR) when that is given.
+# Installs the library, header, pkg-config file, CMake package, demo, media,
+# docs and the bindings under $(PREFIX), staged under $(DESTDIR) when that is given.
 install: configure
-	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
 
 # The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
 package: configure
-	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
 	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
 	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
 	else cat package.log >&2; exit 1; fi

@@ -25,8 +25,9 @@ local function find_library()
 end
 
 ffi.cdef(cdef)
-local lib = ffi.load(find_library())
-local M = { library = lib, VERSION = version }
+local library_path = find_library()
+local lib = ffi.load(library_path)
+local M = { library = lib, library_path = library_path, VERSION = version }
 for name, value in pairs(constants) do M[name] = value end
 M.constants = constants
 

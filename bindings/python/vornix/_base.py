@@ -24,7 +24,8 @@ def _find_library():
     return LIBRARY_NAME
 
 
-library = ctypes.CDLL(_find_library())
+library_path = _find_library()
+library = ctypes.CDLL(library_path)
 
 
 class Handle(ctypes.c_void_p):
