@@ -32,6 +32,21 @@ def base_type(ctype):
     return ctype.replace("const ", "").rstrip("*").strip()
 
 
+def language_type(a, scalars, text, wide, pointer):
+    """An argument's type in a language: its scalars, its narrow and wide
+    text types, and how it writes the address of a type."""
+    kind = a["kind"]
+    if kind == "text":
+        return text
+    if kind == "wide text":
+        return wide
+    if kind in ("handle", "record"):
+        return a[kind]
+    if kind in ("address", "array"):
+        return pointer % (a.get("record") or a.get("handle") or scalars[a["scalar"]])
+    return scalars[a["type"]]
+
+
 # ---- Python ------------------------------------------------------------------
 
 PY_SCALARS = {"int": "ctypes.c_int", "unsigned int": "ctypes.c_uint", "float": "ctypes.c_float",
@@ -39,18 +54,7 @@ PY_SCALARS = {"int": "ctypes.c_int", "unsigned int": "ctypes.c_uint", "float": "
 
 
 def py_type(a):
-    kind = a["kind"]
-    if kind == "text":
-        return "Text"
-    if kind == "wide text":
-        return "ctypes.c_wchar_p"
-    if kind == "handle":
-        return a["handle"]
-    if kind == "record":
-        return a["record"]
-    if kind in ("address", "array"):
-        return "ctypes.POINTER(%s)" % (a.get("record") or a.get("handle") or PY_SCALARS[a["scalar"]])
-    return PY_SCALARS[a["type"]]
+    return language_type(a, PY_SCALARS, "Text", "ctypes.c_wchar_p", "ctypes.POINTER(%s)")
 
 
 def python(desc):
@@ -181,20 +185,7 @@ def pascal_name(name):
 
 
 def pascal_type(a):
-    kind = a["kind"]
-    if kind == "text":
-        return "PAnsiChar"
-    if kind == "wide text":
-        return "PUCS4Char"
-    if kind == "handle":
-        return a["handle"]
-    if kind == "record":
-        return a["record"]
-    if kind in ("address", "array"):
-        if a.get("record") or a.get("handle"):
-            return "P" + (a.get("record") or a.get("handle"))
-        return "P" + PASCAL_SCALARS[a["scalar"]]
-    return PASCAL_SCALARS[a["type"]]
+    return language_type(a, PASCAL_SCALARS, "PAnsiChar", "PUCS4Char", "P%s")
 
 
 def pascal_header(f, types, overload=False):
