@@ -95,6 +95,13 @@ class Binding(unittest.TestCase):
         self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
         self.assertEqual(vx.GetObjectId(None), 0)
         self.assertEqual(vx.GetLastError(), "GetObjectId: no scene node given (the handle is 0)")
+        # A handle of another type is refused before the call; its bare value by the engine.
+        mesh = vx.LoadMesh(os.path.join("Media", "sydney.md2"))
+        self.assertTrue(mesh, vx.GetLastError())
+        with self.assertRaises(ctypes.ArgumentError):
+            vx.ObjectPositionX(mesh)
+        self.assertEqual(vx.ObjectPositionX(mesh.value), 0.0)
+        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
         self.assertFalse(vx.NodeHandle())
         self.assertEqual(vx.NodeHandle(), None)
         self.assertEqual(vx.GetObjectName(None), "")
