@@ -22,7 +22,7 @@ import sys
 # input queues ("the input queue functions work at any time"), constant
 # answers, and the last error.
 ANY_TIME = {"StartEngine", "EngineRunning", "StopEngine", "KeyEventAvailable", "ReadKeyEvent",
-            "MouseEventAvailable", "ReadMouseEvent", "GetSlideX", "GetSlideY", "GetSlideZ",
+            "MouseEventAvailable", "ReadMouseEvent", "KeyDown", "GetSlideX", "GetSlideY", "GetSlideZ",
             "GetLastError", "StartSoundEngine", "StopSoundEngine"}
 # Functions that give something back or away: 0 is quietly nothing to do, as free(NULL).
 ZERO_IS_NOTHING = {"DeleteMesh", "ObjectDelete", "DeleteTexture", "ReleaseSound"}
