@@ -275,27 +275,8 @@ void materialSwitch(const char* function, NodeHandle h) {
 
 }  // namespace
 
-#define VX_MATERIAL_SWITCH(name, flag, value) \
-    void name(NodeHandle n) try { materialSwitch<irr::video::flag, value>(__func__, n); } VX_CATCH()
-VX_MATERIAL_SWITCH(SetObjectWireframeOn, EMF_WIREFRAME, true)
-VX_MATERIAL_SWITCH(SetObjectWireframeOff, EMF_WIREFRAME, false)
-VX_MATERIAL_SWITCH(SetObjectPointCloudOn, EMF_POINTCLOUD, true)
-VX_MATERIAL_SWITCH(SetObjectPointCloudOff, EMF_POINTCLOUD, false)
-VX_MATERIAL_SWITCH(SetObjectLightOn, EMF_LIGHTING, true)
-VX_MATERIAL_SWITCH(SetObjectLightOff, EMF_LIGHTING, false)
-VX_MATERIAL_SWITCH(EnableObjectZwrite, EMF_ZWRITE_ENABLE, true)
-VX_MATERIAL_SWITCH(DisableObjectZwrite, EMF_ZWRITE_ENABLE, false)
-VX_MATERIAL_SWITCH(EnableObjectZbuffer, EMF_ZBUFFER, true)
-VX_MATERIAL_SWITCH(DisableObjectZbuffer, EMF_ZBUFFER, false)
-VX_MATERIAL_SWITCH(SetObjectBilinearFilterOn, EMF_BILINEAR_FILTER, true)
-VX_MATERIAL_SWITCH(SetObjectBilinearFilterOff, EMF_BILINEAR_FILTER, false)
-VX_MATERIAL_SWITCH(SetObjectTrilinearFilterOn, EMF_TRILINEAR_FILTER, true)
-VX_MATERIAL_SWITCH(SetObjectTrilinearFilterOff, EMF_TRILINEAR_FILTER, false)
-VX_MATERIAL_SWITCH(SetObjectAnisotropicFilterOn, EMF_ANISOTROPIC_FILTER, true)
-VX_MATERIAL_SWITCH(SetObjectAnisotropicFilterOff, EMF_ANISOTROPIC_FILTER, false)
-VX_MATERIAL_SWITCH(SetObjectAntialiasingOn, EMF_ANTI_ALIASING, true)
-VX_MATERIAL_SWITCH(SetObjectAntialiasingOff, EMF_ANTI_ALIASING, false)
-VX_MATERIAL_SWITCH(SetObjectFogOn, EMF_FOG_ENABLE, true)
-VX_MATERIAL_SWITCH(SetObjectFogOff, EMF_FOG_ENABLE, false)
-
-#undef VX_MATERIAL_SWITCH
+// The twenty switches, one for each row of the header's table.
+#define VX_DEFINE_MATERIAL_SWITCH(function, flag, value) \
+    void function(NodeHandle n) try { materialSwitch<irr::video::EMF_##flag, value != 0>(__func__, n); } VX_CATCH()
+VX_MATERIAL_SWITCHES(VX_DEFINE_MATERIAL_SWITCH)
+#undef VX_DEFINE_MATERIAL_SWITCH

@@ -4,6 +4,29 @@
 namespace vx {
 namespace {
 
+// What both emitters are given alike and in the same order (parameters 8-21
+// of SetParticleEmitter, 12-25 of SetParticleEmitterAnimated): the direction,
+// the rates, the start colours, the life times and the angle, converted once
+// into what Irrlicht's emitter factories take.
+struct Emission {
+    irr::core::vector3df direction;
+    irr::u32 minPerSecond, maxPerSecond;
+    irr::video::SColor minColour, maxColour;
+    irr::u32 lifeTimeMin, lifeTimeMax;
+    irr::s32 maxAngle;
+
+    Emission(float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen,
+             int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle)
+        : direction(dirX, dirY, dirZ),
+          minPerSecond(static_cast<irr::u32>(minPerSecond)),
+          maxPerSecond(static_cast<irr::u32>(maxPerSecond)),
+          minColour(colour0(minRed, minGreen, minBlue)),
+          maxColour(colour0(maxRed, maxGreen, maxBlue)),
+          lifeTimeMin(static_cast<irr::u32>(lifeTimeMin)),
+          lifeTimeMax(static_cast<irr::u32>(lifeTimeMax)),
+          maxAngle(maxAngle) {}
+};
+
 // Every emitter made here starts its particles at 5 x 5.
 const irr::core::dimension2df startSize(5.0f, 5.0f);
 
@@ -46,12 +69,12 @@ EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, f
                                  int lifeTimeMin, int lifeTimeMax, int maxAngle) try {
     irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
     if (!system) return nullptr;
-    return install(system, system->createBoxEmitter(
-                               irr::core::aabbox3df(minX, minY, minZ, maxX, maxY, maxZ),
-                               irr::core::vector3df(dirX, dirY, dirZ), static_cast<irr::u32>(minPerSecond),
-                               static_cast<irr::u32>(maxPerSecond), colour0(minRed, minGreen, minBlue),
-                               colour0(maxRed, maxGreen, maxBlue), static_cast<irr::u32>(lifeTimeMin),
-                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize),
+    const Emission e(dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
+                     maxBlue, lifeTimeMin, lifeTimeMax, maxAngle);
+    return install(system,
+                   system->createBoxEmitter(irr::core::aabbox3df(minX, minY, minZ, maxX, maxY, maxZ), e.direction,
+                                            e.minPerSecond, e.maxPerSecond, e.minColour, e.maxColour, e.lifeTimeMin,
+                                            e.lifeTimeMax, e.maxAngle, startSize, startSize),
                    nullptr);
 }
 VX_CATCH(nullptr)
@@ -66,12 +89,14 @@ EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNo
     irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
     irr::scene::IAnimatedMeshSceneNode* source = system ? live<AnimatedMesh>(__func__, meshNode) : nullptr;
     if (!system || !source) return nullptr;
-    return install(system, system->createAnimatedMeshSceneNodeEmitter(
-                               source, flag8(useNormalDirection), irr::core::vector3df(dirX, dirY, dirZ),
-                               normalModifier, -1, flag8(everyMeshVertex), static_cast<irr::u32>(minPerSecond),
-                               static_cast<irr::u32>(maxPerSecond), colour0(minRed, minGreen, minBlue),
-                               colour0(maxRed, maxGreen, maxBlue), static_cast<irr::u32>(lifeTimeMin),
-                               static_cast<irr::u32>(lifeTimeMax), maxAngle, startSize, startSize),
+    const Emission e(dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
+                     maxBlue, lifeTimeMin, lifeTimeMax, maxAngle);
+    // Vertices from every mesh buffer (-1).
+    return install(system,
+                   system->createAnimatedMeshSceneNodeEmitter(
+                       source, flag8(useNormalDirection), e.direction, normalModifier, -1, flag8(everyMeshVertex),
+                       e.minPerSecond, e.maxPerSecond, e.minColour, e.maxColour, e.lifeTimeMin, e.lifeTimeMax,
+                       e.maxAngle, startSize, startSize),
                    source);
 }
 VX_CATCH(nullptr)

@@ -419,27 +419,35 @@ VX_API void ObjectDelete(NodeHandle node);
 VX_API void DeleteAllObjects(void);
 /* Adds a shadow volume to an animated-mesh node (needs the stencil buffer). */
 VX_API void AddShadowToObject(NodeHandle node);
-/* Material switches: each sets one material flag in every material of the node. */
-VX_API void SetObjectWireframeOn(NodeHandle node);
-VX_API void SetObjectWireframeOff(NodeHandle node);
-VX_API void SetObjectPointCloudOn(NodeHandle node);
-VX_API void SetObjectPointCloudOff(NodeHandle node);
-VX_API void SetObjectLightOn(NodeHandle node);
-VX_API void SetObjectLightOff(NodeHandle node);
-VX_API void EnableObjectZwrite(NodeHandle node);
-VX_API void DisableObjectZwrite(NodeHandle node);
-VX_API void EnableObjectZbuffer(NodeHandle node);
-VX_API void DisableObjectZbuffer(NodeHandle node);
-VX_API void SetObjectBilinearFilterOn(NodeHandle node);
-VX_API void SetObjectBilinearFilterOff(NodeHandle node);
-VX_API void SetObjectTrilinearFilterOn(NodeHandle node);
-VX_API void SetObjectTrilinearFilterOff(NodeHandle node);
-VX_API void SetObjectAnisotropicFilterOn(NodeHandle node);
-VX_API void SetObjectAnisotropicFilterOff(NodeHandle node);
-VX_API void SetObjectAntialiasingOn(NodeHandle node);
-VX_API void SetObjectAntialiasingOff(NodeHandle node);
-VX_API void SetObjectFogOn(NodeHandle node);
-VX_API void SetObjectFogOff(NodeHandle node);
+/* Material switches, one row each: X(Function, FLAG, value) declares
+ *     void Function(NodeHandle node);
+ * which sets the material flag FLAG (Irrlicht's EMF_FLAG) to value, 1 on or
+ * 0 off, in every material the node has; the three filters are set in all
+ * four texture layers. A node without materials is left as it is. */
+#define VX_MATERIAL_SWITCHES(X)                             \
+    X(SetObjectWireframeOn, WIREFRAME, 1)                   \
+    X(SetObjectWireframeOff, WIREFRAME, 0)                  \
+    X(SetObjectPointCloudOn, POINTCLOUD, 1)                 \
+    X(SetObjectPointCloudOff, POINTCLOUD, 0)                \
+    X(SetObjectLightOn, LIGHTING, 1)                        \
+    X(SetObjectLightOff, LIGHTING, 0)                       \
+    X(EnableObjectZwrite, ZWRITE_ENABLE, 1)                 \
+    X(DisableObjectZwrite, ZWRITE_ENABLE, 0)                \
+    X(EnableObjectZbuffer, ZBUFFER, 1)                      \
+    X(DisableObjectZbuffer, ZBUFFER, 0)                     \
+    X(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1)        \
+    X(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0)       \
+    X(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1)      \
+    X(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0)     \
+    X(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1)  \
+    X(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0) \
+    X(SetObjectAntialiasingOn, ANTI_ALIASING, 1)            \
+    X(SetObjectAntialiasingOff, ANTI_ALIASING, 0)           \
+    X(SetObjectFogOn, FOG_ENABLE, 1)                        \
+    X(SetObjectFogOff, FOG_ENABLE, 0)
+#define VX_DECLARE_MATERIAL_SWITCH(function, flag, value) VX_API void function(NodeHandle node);
+VX_MATERIAL_SWITCHES(VX_DECLARE_MATERIAL_SWITCH)
+#undef VX_DECLARE_MATERIAL_SWITCH
 
 /* ---- Placement --------------------------------------------------------- */
 

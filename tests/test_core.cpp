@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using vxtest::pixel;
 using vxtest::Rgb;
@@ -125,10 +127,26 @@ TEST(AllowTransparentZWrite, SetsSceneParameterOnceAndForAll) {
     EXPECT_TRUE(params->getAttributeAsBool(irr::scene::ALLOW_ZWRITE_ON_TRANSPARENT));
 }
 
-TEST(GetFps, PassesDriverFigureOn) {
+// The frame rate is counted over real time, in periods of 1.5 s or more:
+// frames drawn every 50 ms for long enough that a whole period falls among
+// them give about 20. (0 before the engine starts: see the Guard test.)
+TEST(GetFps, ReportsTheRateFramesAreDrawnAt) {
     vxtest::startEngine();
-    vxtest::frame({0, 0, 0}, nullptr, nullptr);
-    EXPECT_EQ(GetFps(), vx::context.VideoDriver->getFPS());
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point next = start;
+    int frames = 0;
+    while (Clock::now() - start < std::chrono::milliseconds(3500)) {
+        next += std::chrono::milliseconds(50);
+        BeginScene(0, 0, 0);
+        EndScene();
+        ++frames;
+        std::this_thread::sleep_until(next);
+    }
+    const double rate = frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const int fps = GetFps();
+    EXPECT_GT(fps, rate / 1.5) << "drawn at " << rate << " a second";
+    EXPECT_LT(fps, rate * 1.5) << "drawn at " << rate << " a second";
 }
 
 TEST(Lifecycle, ClosedWindowEndsRunningAndEngineRestarts) {

@@ -166,7 +166,20 @@ TEST(Cursor, SetMousePositionMovesAndReportsWhereItWas) {
     const irr::core::position2df now = cursor->getRelativePosition();
     EXPECT_NEAR(now.X, 0.5f, 0.01f);
     EXPECT_NEAR(now.Y, 0.5f, 0.01f);
-    SetMousePosition(nullptr, &y);  // no address: nothing happens
+
+    // Without either address nothing moves, the other variable keeps its
+    // value, and the call says which address was missing.
+    x = 0.1f;
+    y = 0.9f;
+    SetMousePosition(nullptr, &y);
+    EXPECT_EQ(y, 0.9f);
+    EXPECT_STREQ(GetLastError(), "SetMousePosition: x is a null address");
+    SetMousePosition(&x, nullptr);
+    EXPECT_EQ(x, 0.1f);
+    EXPECT_STREQ(GetLastError(), "SetMousePosition: y is a null address");
+    const irr::core::position2df after = cursor->getRelativePosition();
+    EXPECT_NEAR(after.X, 0.5f, 0.01f);
+    EXPECT_NEAR(after.Y, 0.5f, 0.01f);
 }
 
 TEST(Cursor, DisplayMouseUsesLowByte) {

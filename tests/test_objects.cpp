@@ -3,6 +3,7 @@
 #include "scene_fixtures.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace scenetest;
@@ -241,11 +242,31 @@ TEST_F(Objects, SkyBoxFillsTheViewBehindObjects) {
     });
 }
 
-TEST_F(Objects, SkyBoxWithMissingTexturesIsDrawnWithoutThem) {
-    fixedCamera();
-    NodeHandle sky = CreateSkyBox(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+// A face given 0 is drawn untextured, in the plain white of its corners;
+// the faces given a texture show it. Each face is seen from the centre,
+// looking along one axis.
+TEST_F(Objects, SkyBoxFacesGivenNoTextureAreDrawnPlain) {
+    irr::video::ITexture* red = solidTexture("sky-top", Rgb{255, 0, 0});
+    irr::video::ITexture* green = solidTexture("sky-left", Rgb{0, 255, 0});
+    irr::video::ITexture* yellow = solidTexture("sky-front", Rgb{255, 255, 0});
+    ASSERT_TRUE(red && green && yellow);
+    irr::scene::ICameraSceneNode* camera = fixedCamera();
+    NodeHandle sky = CreateSkyBox(vx::handle(red), nullptr, vx::handle(green), nullptr, vx::handle(yellow), nullptr);
     ASSERT_NE(sky, nullptr);
-    shown();
+    const struct {
+        const char* face;
+        irr::core::vector3df look;
+        Rgb seen;
+    } faces[] = {
+        {"top", {0, 1, 0}, {255, 0, 0}},       {"bottom", {0, -1, 0}, white},
+        {"left", {1, 0, 0}, {0, 255, 0}},      {"right", {-1, 0, 0}, white},
+        {"front", {0, 0, -1}, {255, 255, 0}},  {"back", {0, 0, 1}, white},
+    };
+    for (const auto& f : faces) {
+        camera->setTarget(camera->getPosition() + f.look);
+        const Rgb at = shown();
+        EXPECT_TRUE(vxtest::near(at, f.seen, 4)) << f.face << ": " << at;
+    }
 }
 
 TEST_F(Objects, NamesAndIds) {
@@ -326,60 +347,75 @@ TEST_F(Objects, DeleteAllObjectsEmptiesTheSceneOfEveryKind) {
 namespace {
 
 using irr::video::SMaterial;
+using irr::video::SMaterialLayer;
 
+// The header's table of switches, one row per function.
 struct SwitchRow {
     const char* name;
     void (*apply)(NodeHandle);
-    // Puts every material in the opposite state, then checks the written field.
-    void (*prepare)(SMaterial&);
-    bool (*written)(const SMaterial&);
+    irr::video::E_MATERIAL_FLAG flag;
+    bool value;
+};
+#define SWITCH_ROW(function, flag, value) SwitchRow{#function, function, irr::video::EMF_##flag, (value) != 0},
+const SwitchRow switchRows[] = {VX_MATERIAL_SWITCHES(SWITCH_ROW)};
+#undef SWITCH_ROW
+
+// What a flag writes into a material, read back as a number: the value that
+// switching on and off must leave, and a value set before each switch that
+// it must change. The filters are read from all four texture layers: -1
+// when the layers differ.
+struct Field {
+    irr::video::E_MATERIAL_FLAG flag;
+    const char* word;  // in the names of its two switches
+    int on, off;
+    int beforeOn, beforeOff;
+    int (*read)(const SMaterial&);
+    void (*write)(SMaterial&, int);
 };
 
-bool allLayers(const SMaterial& m, const std::function<bool(const irr::video::SMaterialLayer&)>& test) {
-    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i)
-        if (!test(m.TextureLayer[i])) return false;
-    return true;
-}
-void setLayers(SMaterial& m, const std::function<void(irr::video::SMaterialLayer&)>& set) {
-    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i) set(m.TextureLayer[i]);
+template <typename Read>
+int sameInLayers(const SMaterial& m, Read read) {
+    const int first = read(m.TextureLayer[0]);
+    for (const SMaterialLayer& l : m.TextureLayer)
+        if (read(l) != first) return -1;
+    return first;
 }
 
-#define ROW(fn, prep, check)                                                          \
-    SwitchRow {                                                                       \
-        #fn, fn, [](SMaterial& m) { prep; }, [](const SMaterial& m) { return check; } \
-    }
+#define FIELD(flag, word, field, ...)                                                       \
+    Field{irr::video::EMF_##flag, word, __VA_ARGS__, [](const SMaterial& m) { return int(m.field); }, \
+          [](SMaterial& m, int v) { m.field = v; }}
+#define LAYER_FIELD(flag, word, field, ...)                                                         \
+    Field{irr::video::EMF_##flag, word, __VA_ARGS__,                                                \
+          [](const SMaterial& m) { return sameInLayers(m, [](auto& l) { return int(l.field); }); }, \
+          [](SMaterial& m, int v) {                                                                 \
+              for (SMaterialLayer& l : m.TextureLayer) l.field = v;                                 \
+          }}
 
-const SwitchRow switchRows[] = {
-    ROW(SetObjectWireframeOn, m.Wireframe = false, m.Wireframe),
-    ROW(SetObjectWireframeOff, m.Wireframe = true, !m.Wireframe),
-    ROW(SetObjectPointCloudOn, m.PointCloud = false, m.PointCloud),
-    ROW(SetObjectPointCloudOff, m.PointCloud = true, !m.PointCloud),
-    ROW(SetObjectLightOn, m.Lighting = false, m.Lighting),
-    ROW(SetObjectLightOff, m.Lighting = true, !m.Lighting),
-    ROW(EnableObjectZwrite, m.ZWriteEnable = false, m.ZWriteEnable),
-    ROW(DisableObjectZwrite, m.ZWriteEnable = true, !m.ZWriteEnable),
-    ROW(EnableObjectZbuffer, m.ZBuffer = irr::video::ECFN_GREATER, m.ZBuffer == irr::video::ECFN_LESSEQUAL),
-    ROW(DisableObjectZbuffer, m.ZBuffer = irr::video::ECFN_GREATER, m.ZBuffer == irr::video::ECFN_NEVER),
-    ROW(SetObjectBilinearFilterOn, setLayers(m, [](auto& l) { l.BilinearFilter = false; }),
-        allLayers(m, [](auto& l) { return l.BilinearFilter; })),
-    ROW(SetObjectBilinearFilterOff, setLayers(m, [](auto& l) { l.BilinearFilter = true; }),
-        allLayers(m, [](auto& l) { return !l.BilinearFilter; })),
-    ROW(SetObjectTrilinearFilterOn, setLayers(m, [](auto& l) { l.TrilinearFilter = false; }),
-        allLayers(m, [](auto& l) { return l.TrilinearFilter; })),
-    ROW(SetObjectTrilinearFilterOff, setLayers(m, [](auto& l) { l.TrilinearFilter = true; }),
-        allLayers(m, [](auto& l) { return !l.TrilinearFilter; })),
-    ROW(SetObjectAnisotropicFilterOn, setLayers(m, [](auto& l) { l.AnisotropicFilter = 2; }),
-        allLayers(m, [](auto& l) { return l.AnisotropicFilter == 255; })),
-    ROW(SetObjectAnisotropicFilterOff, setLayers(m, [](auto& l) { l.AnisotropicFilter = 16; }),
-        allLayers(m, [](auto& l) { return l.AnisotropicFilter == 0; })),
-    ROW(SetObjectAntialiasingOn, m.AntiAliasing = irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_QUALITY,
-        m.AntiAliasing == irr::video::EAAM_SIMPLE),
-    ROW(SetObjectAntialiasingOff, m.AntiAliasing = irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_SIMPLE,
-        m.AntiAliasing == irr::video::EAAM_OFF),
-    ROW(SetObjectFogOn, m.FogEnable = false, m.FogEnable),
-    ROW(SetObjectFogOff, m.FogEnable = true, !m.FogEnable),
+const Field fields[] = {
+    FIELD(WIREFRAME, "Wireframe", Wireframe, 1, 0, 0, 1),
+    FIELD(POINTCLOUD, "PointCloud", PointCloud, 1, 0, 0, 1),
+    FIELD(LIGHTING, "Light", Lighting, 1, 0, 0, 1),
+    FIELD(ZWRITE_ENABLE, "Zwrite", ZWriteEnable, 1, 0, 0, 1),
+    // Another comparison before either switch.
+    FIELD(ZBUFFER, "Zbuffer", ZBuffer, irr::video::ECFN_LESSEQUAL, irr::video::ECFN_NEVER, irr::video::ECFN_GREATER,
+          irr::video::ECFN_GREATER),
+    LAYER_FIELD(BILINEAR_FILTER, "BilinearFilter", BilinearFilter, 1, 0, 0, 1),
+    LAYER_FIELD(TRILINEAR_FILTER, "TrilinearFilter", TrilinearFilter, 1, 0, 0, 1),
+    LAYER_FIELD(ANISOTROPIC_FILTER, "AnisotropicFilter", AnisotropicFilter, 255, 0, 2, 16),
+    // Line smoothing set before: on leaves exactly the simple mode.
+    FIELD(ANTI_ALIASING, "Antialiasing", AntiAliasing, irr::video::EAAM_SIMPLE, irr::video::EAAM_OFF,
+          irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_QUALITY,
+          irr::video::EAAM_LINE_SMOOTH | irr::video::EAAM_SIMPLE),
+    FIELD(FOG_ENABLE, "Fog", FogEnable, 1, 0, 0, 1),
 };
-#undef ROW
+#undef FIELD
+#undef LAYER_FIELD
+
+const Field* fieldOf(irr::video::E_MATERIAL_FLAG flag) {
+    for (const Field& f : fields)
+        if (f.flag == flag) return &f;
+    return nullptr;
+}
 
 class Materials : public SceneTest {
 protected:
@@ -394,19 +430,43 @@ protected:
 
 }  // namespace
 
+// Each field has one switch on and one off, named for it: a row of the
+// table with a wrong flag or value says so here.
+TEST(MaterialSwitches, EachFieldHasASwitchOnAndOffNamedForIt) {
+    for (const Field& f : fields) {
+        int on = 0, off = 0;
+        for (const SwitchRow& row : switchRows) {
+            if (row.flag != f.flag) continue;
+            const std::string name = row.name;
+            EXPECT_NE(name.find(f.word), std::string::npos) << name;
+            const bool saysOn = name.compare(0, 6, "Enable") == 0 || name.compare(name.size() - 2, 2, "On") == 0;
+            const bool saysOff = name.compare(0, 7, "Disable") == 0 || name.compare(name.size() - 3, 3, "Off") == 0;
+            EXPECT_NE(saysOn, saysOff) << name;
+            EXPECT_EQ(row.value, saysOn) << name;
+            ++(row.value ? on : off);
+        }
+        EXPECT_EQ(on, 1) << f.word;
+        EXPECT_EQ(off, 1) << f.word;
+    }
+    for (const SwitchRow& row : switchRows) EXPECT_NE(fieldOf(row.flag), nullptr) << row.name;
+}
+
 TEST_F(Materials, EachSwitchWritesItsFieldInEveryMaterial) {
     NodeHandle node = level();
     ASSERT_NE(node, nullptr);
     irr::scene::ISceneNode* n = sceneNode(node);
     ASSERT_GT(n->getMaterialCount(), 1u);
     for (const SwitchRow& row : switchRows) {
+        const Field* f = fieldOf(row.flag);
+        ASSERT_NE(f, nullptr) << row.name;
+        const int want = row.value ? f->on : f->off;
         for (irr::u32 i = 0; i < n->getMaterialCount(); ++i) {
-            row.prepare(n->getMaterial(i));
-            ASSERT_FALSE(row.written(n->getMaterial(i))) << row.name;
+            f->write(n->getMaterial(i), row.value ? f->beforeOn : f->beforeOff);
+            ASSERT_NE(f->read(n->getMaterial(i)), want) << row.name;
         }
         row.apply(node);
         for (irr::u32 i = 0; i < n->getMaterialCount(); ++i)
-            EXPECT_TRUE(row.written(n->getMaterial(i))) << row.name << " material " << i;
+            EXPECT_EQ(f->read(n->getMaterial(i)), want) << row.name << " material " << i;
     }
 }
 
