@@ -316,4 +316,5 @@ TEST(SaveScreenShot, SaysWhyNothingWasWritten) {
     EXPECT_STREQ(GetLastError(), "SaveScreenShot: cannot write \"/no-such-folder/shot.png\": no such file or directory");
     EXPECT_EQ(SaveScreenShot(nullptr), 0);
     EXPECT_STREQ(GetLastError(), "SaveScreenShot: fileName is a null address");
+    StopEngine();
 }
