@@ -98,7 +98,7 @@ check(vx.GetObjectName(node) == "cube é", "the name comes back")
 vx.SetWindowTitle("Vornix — Lua")
 local w = vx.wide("é—x")
 check(w[0] == 0xE9 and w[1] == 0x2014 and w[2] == 0x78 and w[3] == 0, "UTF-8 becomes UCS-4")
-check(vx.VX_KEY_ESCAPE == nil or vx.VX_KEY_ESCAPE == 27, "the constants")
+check(vx.VX_KEY_ESCAPE == 27 and vx.constants.VX_MOUSE_WHEEL == 7 and vx.VX_TIME_UNKNOWN == 0xFFFFFFFF, "the constants")
 
 vx.StopEngine()
 if failures > 0 then

@@ -118,7 +118,7 @@ begin
   Check(StrComp(GetObjectName(node), 'cube é') = 0, 'the name comes back');
   SetWindowTitle('Vornix — Pascal');
   Check(WideText('é—')[1] = $2014, 'text becomes UCS-4');
-  Check(VORNIX_VERSION_MAJOR = 1, 'the constants');
+  Check((VORNIX_VERSION_MAJOR = 1) and (VX_KEY_ESCAPE = 27) and (VX_MOUSE_WHEEL = 7) and (VX_TIME_UNKNOWN = $FFFFFFFF), 'the constants');
 
   { A frame through a camera with no field of view divides by zero inside
     the library: with the FPU's exceptions masked, the program goes on. }

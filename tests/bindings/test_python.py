@@ -4,6 +4,8 @@ scene drawn in the level, pixels read back, refused handles, Vec3 values.
 Run from a folder with Media/ in it, on a display."""
 import ctypes
 import os
+import struct
+import tempfile
 import unittest
 
 import vornix as vx
@@ -36,6 +38,18 @@ class Frame:
         return every.count(colour) / len(every)
 
 
+def bmp_pixel(path, x, y):
+    """The colour at (x, y from the top) of an uncompressed 24- or 32-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    row = (bits * width + 31) // 32 * 4
+    line = height - 1 - y if height > 0 else y
+    i = offset + line * row + x * bits // 8
+    return data[i + 2], data[i + 1], data[i]
+
+
 def draw(red=0, green=0, blue=255):
     vx.EngineRunning()
     vx.BeginScene(red, green, blue)
@@ -65,6 +79,12 @@ class Binding(unittest.TestCase):
         frame = draw(*BLUE)
         self.assertEqual(frame.at(WIDTH // 2, HEIGHT // 2), (255, 255, 255))
         self.assertEqual(frame.at(2, 2), BLUE)
+        # The frame as SaveScreenShot writes it.
+        with tempfile.TemporaryDirectory() as folder:
+            shot = os.path.join(folder, "frame.bmp")
+            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetLastError())
+            self.assertEqual(bmp_pixel(shot, WIDTH // 2, HEIGHT // 2), (255, 255, 255))
+            self.assertEqual(bmp_pixel(shot, 2, 2), BLUE)
         # Moved out of sight, the cube leaves the background alone.
         vx.SetObjectPosition(cube, 0, 1000, 0)
         self.assertEqual(draw(*BLUE).colours(), {BLUE})
@@ -120,6 +140,7 @@ class Binding(unittest.TestCase):
         vx.SetWindowTitle("Vornix — Python")
         self.assertEqual(vx.KeyEventAvailable(), 0)
         self.assertEqual(vx.ReadKeyEvent().KeyCode, 0)
+        self.assertEqual((vx.VX_KEY_ESCAPE, vx.VX_MOUSE_WHEEL, vx.VX_TIME_UNKNOWN), (0x1B, 7, 0xFFFFFFFF))
 
 
 if __name__ == "__main__":
