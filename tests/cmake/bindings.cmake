@@ -22,5 +22,9 @@ if(NOT VX_SANITIZE)
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals PROPERTIES TIMEOUT 300)
+  # The walk example in the three languages, as the examples are run headless.
+  add_test(NAME examples_walk
+    COMMAND ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_walk.py
+            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/examples-walk)
+  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals examples_walk PROPERTIES TIMEOUT 300)
 endif()
