@@ -501,7 +501,8 @@ def row_doc(doc, params, row):
     if shown and len(split_args(shown.group(1))) == len(row):
         params = split_args(shown.group(1))
     values = dict(zip(params, row))
-    text = re.sub(r"\b\w+\b", lambda w: values.get(w.group(0), w.group(0)), m.group(1))
+    # A part's name is replaced wherever it stands as a word or after "_" (EMF_FLAG).
+    text = re.sub(r"(?<![A-Za-z0-9])[A-Za-z]\w*?(?![A-Za-z0-9])", lambda w: values.get(w.group(0), w.group(0)), m.group(1))
     return text[:1].upper() + text[1:] + "."
 
 
@@ -548,13 +549,6 @@ def layout_check(desc):
 
 
 def write(path, text):
-    """Writes a file only when its text changes, so what depends on it is not rebuilt."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
