@@ -5,7 +5,7 @@ set(VX_IRRLICHT_MEDIA
   map-20kdm2.pk3
   sydney.md2 sydney.bmp
   faerie.md2 faerie2.bmp
-  terrain-heightmap.bmp
+  terrain-heightmap.bmp terrain-texture.jpg
   particle.bmp
 )
 
