@@ -42,6 +42,6 @@ expect 2 stored.png text.png
 expect 2 stored.png absent.png
 # The particles' tolerance still sees a black frame and a larger object gone.
 convert stored.png -fill '#000000' -draw 'rectangle 64,64 159,159' PNG24:missing-large.png
-expect 0 stored.png rounded.png 32 48 3
-expect 1 stored.png black.png 32 48 3
-expect 1 stored.png missing-large.png 32 48 3
+expect 0 stored.png rounded.png 48 48 1.2
+expect 1 stored.png black.png 48 48 1.2
+expect 1 stored.png missing-large.png 48 48 1.2
