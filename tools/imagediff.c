@@ -40,6 +40,7 @@ static int load(const char* file, Picture* p) {
     if (!p->rgb || !png_image_finish_read(&p->info, NULL, p->rgb, 0, NULL)) {
         fprintf(stderr, "imagediff: cannot read %s: %s\n", file, p->rgb ? p->info.message : "out of memory");
         png_image_free(&p->info);
+        free(p->rgb);
         return 0;
     }
     return 1;
@@ -75,10 +76,15 @@ int main(int argc, char** argv) {
         }
     }
     if (!load(argv[1], &a)) return 2;
-    if (!load(argv[2], &b)) return 2;
+    if (!load(argv[2], &b)) {
+        free(a.rgb);
+        return 2;
+    }
     if (a.info.width != b.info.width || a.info.height != b.info.height) {
         printf("%s is %ux%u, %s is %ux%u\n", argv[1], a.info.width, a.info.height, argv[2], b.info.width,
                b.info.height);
+        free(a.rgb);
+        free(b.rgb);
         return 1;
     }
 
