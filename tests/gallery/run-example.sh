@@ -45,7 +45,7 @@ case $1 in
     units=()
     for d in "${dirs[@]}"; do [ -n "$d" ] && units+=("-Fu$d"); done
     mkdir -p "$work/pascal"
-    if ! fpc -v0 "${units[@]}" -FU"$work/pascal" -o"$work/pascal/$name" "$2" >"$work/fpc.log" 2>&1; then
+    if ! fpc -v0 "${units[@]}" -Fl"$build" -FU"$work/pascal" -o"$work/pascal/$name" "$2" >"$work/fpc.log" 2>&1; then
       if grep -qi "can't find unit vornix" "$work/fpc.log"; then skip "the Pascal binding (unit vornix) is not there yet"; fi
       cat "$work/fpc.log" >&2
       echo "FAIL: $2 does not compile" >&2
