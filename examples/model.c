@@ -1,5 +1,5 @@
 /*
- * model: an animated model.
+ * model: an animated model and its shadow.
  *
  * Loads an MD2 model, runs one of its animations while she turns on the
  * spot under a light, and gives her a shadow volume (shadows need the
@@ -28,8 +28,7 @@ int main(void) {
     if (!mesh || !skin || !stones) return example_fail(&ex, "cannot load Media/sydney.md2, sydney.bmp or stones.jpg");
 
     /* An animated object plays the mesh's frames; its shadow volume follows
-     * its shape. (The volume reaches 10000 units from the light, beyond the
-     * 3000 units a camera sees, and is not drawn yet.) */
+     * its shape and falls on the floor. */
     model = CreateAnimatedObject(mesh);
     if (!model) return example_fail(&ex, "cannot make the animated object");
     TextureObject(model, skin, 0);
