@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo install package docs bench fuzz clean
+.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean
 
 all: build
 
@@ -38,6 +38,14 @@ test-tsan: deps
 demo: configure
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
+
+# Runs every example and stores its last frame in docs/images/ anew, and the
+# README's gallery with it: for when a picture is meant to change.
+gallery: build
+	@cd $(BUILD) && if VORNIX_GALLERY=refresh ../scripts/with-display ctest -L gallery -j$(JOBS) -V >gallery.log 2>&1; then \
+	  sed -n 's/^[0-9]*: \(stored\|skipped\)/\1/p' gallery.log; \
+	else cat gallery.log >&2; echo "make gallery: an example failed; the log is in $(BUILD)/gallery.log" >&2; exit 1; fi
+	@python3 tools/gallery.py .
 
 # Installs the library, header, pkg-config file, CMake package, demo, media,
 # docs and the bindings under $(PREFIX), staged under $(DESTDIR) when that is given.

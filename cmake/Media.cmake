@@ -7,6 +7,7 @@ set(VX_IRRLICHT_MEDIA
   faerie.md2 faerie2.bmp
   terrain-heightmap.bmp terrain-texture.jpg
   particle.bmp
+  wall.jpg stones.jpg
 )
 
 set(_vx_media_outputs)

@@ -258,8 +258,12 @@ VX_CATCH()
 void AddShadowToObject(NodeHandle h) try {
     irr::scene::IAnimatedMeshSceneNode* animated = live<AnimatedMesh>(__func__, h);
     if (!animated) return;
-    // The node's own mesh, z-fail, and a far end 10000 units out.
-    animated->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
+    // The node's own mesh and z-fail. Irrlicht skips a z-fail volume whose
+    // far end lies beyond the active camera's far plane, and every camera we
+    // make sees 3000 units: a far end 10000 units out was never drawn. 1000
+    // units, Irrlicht's own default, is drawn by a camera up to some 2000
+    // units from the model.
+    animated->addShadowVolumeSceneNode(nullptr, -1, true, 1000.0f);
 }
 VX_CATCH()
 

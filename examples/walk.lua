@@ -1,69 +1,94 @@
--- A walk through the level with collision, in Lua (LuaJIT).
+-- walk, in Lua (LuaJIT): a walk through a level, with collision.
 --
--- The camera walks forward a fixed step each frame; the level's collision
--- makes it slide along walls and stand on the floor, and it turns a quarter
--- when a wall stops it. Escape or closing the window ends it.
+-- Loads the Quake 3 level from its archive and walks a camera through it: the
+-- arrow keys walk and turn, and every step goes through the level's triangles
+-- as an ellipsoid, so the walker slides along walls, climbs stairs and falls
+-- to the floor instead of passing through them. Left alone (as when drawing a
+-- set number of frames) it walks ahead by itself, turning slowly. Escape or
+-- closing the window ends it.
 --
---     LUA_PATH='build/lua/?.lua' luajit examples/walk.lua     (from a folder with Media/)
+--     cd build && LUA_PATH='bindings/lua/?.lua' luajit ../examples/walk.lua
 --
--- With VORNIX_EXAMPLE_FRAMES=N it draws N frames, saves VORNIX_EXAMPLE_SHOT
--- (walk.png by default) and ends.
+-- With VORNIX_EXAMPLE_FRAMES=N it draws exactly N frames, saves the last to
+-- VORNIX_EXAMPLE_SHOT (or walk.png) and ends.
 local ffi = require("ffi")
 local vx = require("vornix")
 
-local STEP = 4.0                              -- world units a frame
-local RX, RY, RZ = 30.0, 50.0, 30.0           -- the walker's ellipsoid
-local GRAVITY = 3.0                           -- world units a frame, downwards
+local frames = math.max(0, tonumber(os.getenv("VORNIX_EXAMPLE_FRAMES") or "") or 0)
 
-local frames = tonumber(os.getenv("VORNIX_EXAMPLE_FRAMES") or "0")
-if vx.StartEngine(800, 600, 32, 0, 0, 0, 0) == 0 then
-  io.stderr:write("walk: ", vx.GetLastError(), "\n")
+local function fail(what)
+  io.stderr:write("walk: ", what, ": ", vx.GetLastError(), " (is Media/ in the working directory?)\n")
+  vx.StopEngine()
   os.exit(1)
 end
+
+-- No vertical sync when drawing a set number of frames: there is no one to watch them.
+if vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0 and 1 or 0) == 0 then
+  io.stderr:write("walk: could not open a window: ", vx.GetLastError(), "\n")
+  os.exit(1)
+end
+local font = vx.LoadBitmapFont("Media/Arial.bmp")
+
+-- The level lies in a zip archive: mount it, then load by name.
 vx.OpenZipFile("Media/map-20kdm2.pk3", 1, 1)
 local mesh = vx.LoadMesh("20kdm2.bsp")
-if vx.isnull(mesh) then
-  io.stderr:write("walk: ", vx.GetLastError(), "\n")
-  os.exit(1)
-end
+if vx.isnull(font) or vx.isnull(mesh) then fail("cannot load the font or the level") end
 local level = vx.CreateOctreeObject(mesh)
-local selector = vx.CreateOctreeCollisionStatic(mesh, level)
+-- The level's triangles, for the collision queries.
+local walls = vx.CreateOctreeCollisionStatic(mesh, level)
+if vx.isnull(level) or vx.isnull(walls) then fail("cannot make the level's object or its selector") end
 
-local position = vx.Vec3(1750, 149, 1369)
-local heading = 0.0                           -- degrees about Y, 0 along +X
-local camera = vx.CreateCamera(position.X, position.Y, position.Z, position.X + 1, position.Y, position.Z)
+local at = vx.Vec3(1750, 149, 1369) -- where the walker's eyes are
+local heading = 270.0               -- degrees: 0 looks along +Z, 90 along +X
+local camera = vx.CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z)
 local moved, hit = vx.Vec3(), ffi.new("NodeHandle[1]")
 
-local drawn = 0
-while vx.EngineRunning() ~= 0 do
-  local escape = false
-  while vx.KeyEventAvailable() ~= 0 do
-    local event = vx.ReadKeyEvent()
-    if event.KeyCode == vx.VX_KEY_ESCAPE and event.Pressed ~= 0 then escape = true end
-  end
-  if escape then break end
+local frame = 0
+while not (frames > 0 and frame >= frames) and vx.EngineRunning() ~= 0 and vx.KeyDown(vx.VX_KEY_ESCAPE) == 0 do
+  frame = frame + 1
+  -- What the walker wants this frame: turn (degrees) and step (world
+  -- units), a fixed amount per frame.
+  local step, turn = 0.0, 0.0
+  if vx.KeyDown(vx.VX_KEY_UP) ~= 0 then step = 6.0 end
+  if vx.KeyDown(vx.VX_KEY_DOWN) ~= 0 then step = -6.0 end
+  if vx.KeyDown(vx.VX_KEY_LEFT) ~= 0 then turn = -2.0 end
+  if vx.KeyDown(vx.VX_KEY_RIGHT) ~= 0 then turn = 2.0 end
+  if frames > 0 then step, turn = 6.0, 0.5 end -- walking by itself
+  heading = heading + turn
+  local ahead = vx.Vec3(math.sin(math.rad(heading)), 0, math.cos(math.rad(heading)))
 
-  local a = math.rad(heading)
-  vx.RaycastEllipsoidFloats(selector, position.X, position.Y, position.Z, RX, RY, RZ,
-                            math.cos(a) * STEP, -GRAVITY, math.sin(a) * STEP, moved, hit)
-  local dx, dz = moved.X - position.X, moved.Z - position.Z
-  if math.sqrt(dx * dx + dz * dz) < STEP / 2 then heading = heading + 90.0 end -- a wall: turn a quarter
-  position = vx.Vec3(moved.X, moved.Y, moved.Z)
-  a = math.rad(heading)
-  vx.SetCameraPosition(camera, position.X, position.Y, position.Z)
-  vx.SetCameraTarget(camera, position.X + math.cos(a) * 100, position.Y, position.Z + math.sin(a) * 100)
+  -- The body is an ellipsoid 30 wide and 50 high around the eyes; the move
+  -- is the step ahead plus a fall of 4 units a frame (gravity). The query
+  -- slides it along whatever it touches and gives back where it ends.
+  hit[0] = nil
+  vx.RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, moved, hit)
+  at = vx.Vec3(moved.X, moved.Y, moved.Z)
+  vx.SetCameraPosition(camera, at.X, at.Y, at.Z)
+  local look = at + ahead
+  vx.SetCameraTarget(camera, look.X, look.Y, look.Z)
 
-  vx.BeginScene(40, 60, 90)
+  vx.BeginScene(166, 235, 255)
   vx.DrawScene()
+  vx.Draw2DText(font, string.format("at %.0f, %.0f, %.0f facing %.0f degrees", at.X, at.Y, at.Z, math.fmod(heading, 360)),
+                10, 10, 500, 30)
+  vx.Draw2DText(font, "arrow keys: walk and turn", 10, 30, 500, 50)
   vx.EndScene()
-  vx.SetWindowTitle(string.format("Vornix walk (Lua) - %d fps", vx.GetFps()))
-  drawn = drawn + 1
-  if frames > 0 and drawn == frames then
-    if vx.SaveScreenShot(os.getenv("VORNIX_EXAMPLE_SHOT") or "walk.png") == 0 then
-      io.stderr:write("walk: ", vx.GetLastError(), "\n")
-      os.exit(1)
-    end
-    break
+  vx.SetWindowTitle(string.format("Vornix Engine - walk (Lua), %d fps", vx.GetFps()))
+end
+
+local status = 0
+if frames > 0 then
+  local shot = os.getenv("VORNIX_EXAMPLE_SHOT")
+  if not shot or shot == "" then shot = "walk.png" end
+  if frame < frames then
+    io.stderr:write(string.format("walk: the window closed after %d of %d frames\n", frame, frames))
+    status = 1
+  elseif vx.SaveScreenShot(shot) == 0 then
+    io.stderr:write("walk: could not save ", shot, ": ", vx.GetLastError(), "\n")
+    status = 1
+  else
+    print(string.format("walk: %d frames drawn, the last saved to %s", frames, shot))
   end
 end
 vx.StopEngine()
+os.exit(status)

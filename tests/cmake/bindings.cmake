@@ -4,27 +4,23 @@
 # interpreters and compilers are not: plain builds only.
 if(NOT VX_SANITIZE)
   add_test(NAME binding_python
-    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python --unset=VORNIX_LIBRARY
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python --unset=VORNIX_LIBRARY
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_python.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   find_program(VX_LUAJIT luajit REQUIRED)
   add_test(NAME binding_lua
-    COMMAND ${CMAKE_COMMAND} -E env "LUA_PATH=${CMAKE_BINARY_DIR}/lua/?.lua" --unset=VORNIX_LIBRARY
+    COMMAND ${CMAKE_COMMAND} -E env "LUA_PATH=${CMAKE_BINARY_DIR}/bindings/lua/?.lua" --unset=VORNIX_LIBRARY
             ${VX_LUAJIT} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_lua.lua
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   add_test(NAME binding_pascal
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
-            ${CMAKE_BINARY_DIR}/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
+            ${CMAKE_BINARY_DIR}/bindings/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # What each function's reference entry says a refused call reports, checked
   # through the Python binding.
   add_test(NAME reference_refusals
-    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  # The walk example in the three languages, as the examples are run headless.
-  add_test(NAME examples_walk
-    COMMAND ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_walk.py
-            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/examples-walk)
-  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals examples_walk PROPERTIES TIMEOUT 300)
+  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals PROPERTIES TIMEOUT 300)
 endif()
