@@ -1,11 +1,6 @@
-{ walk, in Free Pascal: a walk through a level, with collision.
-
-  Loads the Quake 3 level from its archive and walks a camera through it: the
-  arrow keys walk and turn, and every step goes through the level's triangles
-  as an ellipsoid, so the walker slides along walls, climbs stairs and falls
-  to the floor instead of passing through them. Left alone (as when drawing a
-  set number of frames) it walks ahead by itself, turning slowly. Escape or
-  closing the window ends it.
+{ walk, in Free Pascal: examples/walk.c's walk through a level, with
+  collision, through the Pascal unit; frame for frame the same walk. The
+  arrow keys walk and turn; Escape or closing the window ends it.
 
       cd build && fpc -Fubindings/pascal -Fl. -k-rpath -k. -FE. ../examples/walk.pas && ./walk
 

@@ -1,12 +1,7 @@
 #!/usr/bin/env python3
-"""walk, in Python: a walk through a level, with collision.
-
-Loads the Quake 3 level from its archive and walks a camera through it: the
-arrow keys walk and turn, and every step goes through the level's triangles
-as an ellipsoid, so the walker slides along walls, climbs stairs and falls
-to the floor instead of passing through them. Left alone (as when drawing a
-set number of frames) it walks ahead by itself, turning slowly. Escape or
-closing the window ends it.
+"""walk, in Python: examples/walk.c's walk through a level, with collision,
+through the Python binding; frame for frame the same walk. The arrow keys
+walk and turn; Escape or closing the window ends it.
 
     cd build && PYTHONPATH=bindings/python python3 ../examples/walk.py
 
