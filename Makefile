@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
 
-.PHONY: all deps configure build test test-asan test-tsan demo install package bench fuzz clean
+.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean
 
 all: build
 
@@ -39,19 +39,32 @@ demo: configure
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
 
-# Installs the library, header, pkg-config file, CMake package, demo, media
-# and docs under $(PREFIX), staged under $(DESTDIR) when that is given.
+# Runs every example and stores its last frame in docs/images/ anew, and the
+# README's gallery with it: for when a picture is meant to change.
+gallery: build
+	@cd $(BUILD) && if VORNIX_GALLERY=refresh ../scripts/with-display ctest -L gallery -j$(JOBS) -V >gallery.log 2>&1; then \
+	  sed -n 's/^[0-9]*: \(stored\|skipped\)/\1/p' gallery.log; \
+	else cat gallery.log >&2; echo "make gallery: an example failed; the log is in $(BUILD)/gallery.log" >&2; exit 1; fi
+	@python3 tools/gallery.py .
+
+# Installs the library, header, pkg-config file, CMake package, demo, media,
+# docs and the bindings under $(PREFIX), staged under $(DESTDIR) when that is given.
 install: configure
-	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
 
 # The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
 package: configure
-	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media
+	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
 	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
 	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
 	else cat package.log >&2; exit 1; fi
+
+# Rewrites docs/reference.md and docs/cheatsheet.md from the header.
+docs: configure
+	@$(QUIET_BUILD) $(BUILD) docs
+	@git status --short docs/reference.md docs/cheatsheet.md 2>/dev/null | sed 's/^/changed: /' || true
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null

@@ -3,6 +3,7 @@
 // before live handles (the started flag and a non-zero handle), and heap
 // allocations on the queue and placement paths and on refused calls.
 #include "bench_rows.h"
+#include "counting_new.h"
 #include "handles.h"
 #include "vornix.h"
 
@@ -14,20 +15,9 @@
 #include <new>
 #include <string>
 
-// Counts every heap allocation in the process (library and Irrlicht included).
-// The replaced operators pair malloc with free; GCC cannot see that and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Every heap allocation in the process is counted (library and Irrlicht
+// included) by the replaced operator new of tests/support/counting_new.cpp.
+using vxtest::allocationsSeen;
 
 namespace {
 
@@ -163,9 +153,9 @@ public:
 };
 
 long allocationsDuring(void (*work)()) {
-    const long before = allocations.load();
+    const long before = allocationsSeen.load();
     work();
-    return allocations.load() - before;
+    return allocationsSeen.load() - before;
 }
 
 }  // namespace

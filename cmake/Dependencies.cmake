@@ -13,3 +13,7 @@ find_package(Freetype REQUIRED)
 
 # Where Debian's libirrlicht-doc puts Irrlicht's media (most of it gzipped).
 set(VX_IRRLICHT_MEDIA_DIR /usr/share/doc/libirrlicht-dev/media CACHE PATH "Irrlicht's media folder")
+
+# Debian's Python 3 runs the generators in tools/ (the interface description,
+# the bindings, the reference); the one in /usr/bin before any other on PATH.
+find_program(VX_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)

@@ -8,6 +8,10 @@
 #   libexec/vornix/bspmapdemo        the demo program itself
 #   share/vornix/Media/              the media the build prepares
 #   share/doc/vornix/                the README and docs/
+#   share/vornix/vornix-interface.json  the interface's description
+#   lib/python3/dist-packages/vornix/   the Python binding
+#   share/lua/5.1/vornix.lua         the LuaJIT binding
+#   share/vornix/pascal/vornix.pas   the Free Pascal unit (source)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -58,3 +62,10 @@ endif()
 install(DIRECTORY ${VX_MEDIA_DIR}/ DESTINATION ${VX_INSTALL_DATADIR}/Media)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vornix)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vornix)
+
+# The interface's description and the bindings written from it.
+set(VX_INSTALL_PYTHONDIR lib/python3/dist-packages)
+install(FILES ${VX_INTERFACE_JSON} DESTINATION ${VX_INSTALL_DATADIR})
+install(DIRECTORY ${VX_PYTHON_PACKAGE} DESTINATION ${VX_INSTALL_PYTHONDIR} PATTERN __pycache__ EXCLUDE)
+install(FILES ${VX_LUA_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1)
+install(FILES ${VX_PASCAL_UNIT} DESTINATION ${VX_INSTALL_DATADIR}/pascal)

@@ -5,8 +5,9 @@ set(VX_IRRLICHT_MEDIA
   map-20kdm2.pk3
   sydney.md2 sydney.bmp
   faerie.md2 faerie2.bmp
-  terrain-heightmap.bmp
+  terrain-heightmap.bmp terrain-texture.jpg
   particle.bmp
+  wall.jpg stones.jpg
 )
 
 set(_vx_media_outputs)
@@ -32,20 +33,44 @@ foreach(name IN LISTS VX_IRRLICHT_MEDIA)
   list(APPEND _vx_media_outputs ${out})
 endforeach()
 
+# Other parts of the build add their generated media (the baked font, the
+# examples' pictures) to this target through vx_media_file.
+add_custom_target(media ALL DEPENDS ${_vx_media_outputs})
+
+# A program a media step runs; the build stops with how to get it when it is
+# not installed.
+function(vx_require_program var program hint)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    message(FATAL_ERROR "${program} not found: ${hint}")
+  endif()
+endfunction()
+
+# vx_media_file(<name> COMMAND <command...> [DEPENDS <files or targets...>]
+#               [COMMENT <text>])
+# Makes Media/<name> with the command, which writes the file named @PART@
+# (Media/.making-<name>, same extension); it is renamed to <name> only once
+# whole, so a step that fails never leaves a file that looks made.
+function(vx_media_file name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMMENT" "COMMAND;DEPENDS")
+  set(out ${VX_MEDIA_DIR}/${name})
+  set(part ${VX_MEDIA_DIR}/.making-${name})
+  list(TRANSFORM arg_COMMAND REPLACE "@PART@" "${part}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_MEDIA_DIR}
+    COMMAND ${arg_COMMAND}
+    COMMAND ${CMAKE_COMMAND} -E rename ${part} ${out}
+    DEPENDS ${arg_DEPENDS}
+    COMMENT "${arg_COMMENT}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "media_${name}" target)
+  add_custom_target(${target} DEPENDS ${out})
+  add_dependencies(media ${target})
+endfunction()
+
 # A short spoken line to play through the sound functions: 16-bit mono WAV
 # at 22050 Hz, spoken by espeak-ng.
-find_program(VX_ESPEAK espeak-ng)
-if(NOT VX_ESPEAK)
-  message(FATAL_ERROR "espeak-ng not found: run scripts/install-deps")
-endif()
-set(_vx_hello ${VX_MEDIA_DIR}/hello.wav)
-add_custom_command(OUTPUT ${_vx_hello}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_MEDIA_DIR}
-  COMMAND ${VX_ESPEAK} -v en -w ${_vx_hello}.part "Hello from Vornix Engine"
-  COMMAND ${CMAKE_COMMAND} -E rename ${_vx_hello}.part ${_vx_hello}
-  COMMENT "Speaking hello.wav"
-  VERBATIM)
-list(APPEND _vx_media_outputs ${_vx_hello})
-
-# Other parts of the build add their generated media (the baked font) to this target.
-add_custom_target(media ALL DEPENDS ${_vx_media_outputs})
+vx_require_program(VX_ESPEAK espeak-ng "run scripts/install-deps")
+vx_media_file(hello.wav
+  COMMAND ${VX_ESPEAK} -v en -w @PART@ "Hello from Vornix Engine"
+  COMMENT "Speaking hello.wav")

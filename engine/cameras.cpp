@@ -1,4 +1,5 @@
-// Cameras: fixed and first-person, field of view, placement.
+// Cameras: fixed and first-person, field of view, placement, aim, and which
+// one draws the scene.
 #include "handles.h"
 
 #include <vector>
@@ -7,6 +8,13 @@ namespace vx {
 namespace {
 
 static_assert(sizeof(KeyMapEntry) == sizeof(irr::SKeyMap), "a key map entry is an SKeyMap");
+VX_SAME_VALUE(VX_ACTION_MOVE_FORWARD, irr::EKA_MOVE_FORWARD);
+VX_SAME_VALUE(VX_ACTION_MOVE_BACKWARD, irr::EKA_MOVE_BACKWARD);
+VX_SAME_VALUE(VX_ACTION_STRAFE_LEFT, irr::EKA_STRAFE_LEFT);
+VX_SAME_VALUE(VX_ACTION_STRAFE_RIGHT, irr::EKA_STRAFE_RIGHT);
+VX_SAME_VALUE(VX_ACTION_JUMP_UP, irr::EKA_JUMP_UP);
+VX_SAME_VALUE(VX_ACTION_CROUCH, irr::EKA_CROUCH);
+VX_SAME_VALUE(VX_ACTION_CROUCH + 1, irr::EKA_COUNT);
 
 // The bindings of a client's key map that the camera can hold. The camera
 // indexes its table of pressed actions by the action code, so an entry with
@@ -22,6 +30,24 @@ std::vector<irr::SKeyMap> usableKeyMap(const KeyMapEntry* keyMap, int keyMapSize
                             static_cast<irr::EKEY_CODE>(keyMap[i].KeyCode));
     }
     return usable;
+}
+
+// A first-person camera keeps the keys it last saw held, and sees keys only
+// while it is the active camera: a key let go while another camera was active
+// would leave it walking. It starts again with every key of its map up.
+void releaseKeys(irr::scene::ICameraSceneNode* camera) {
+    for (irr::scene::ISceneNodeAnimator* animator : camera->getAnimators()) {
+        if (animator->getType() != irr::scene::ESNAT_CAMERA_FPS) continue;
+        auto* fps = static_cast<irr::scene::ISceneNodeAnimatorCameraFPS*>(animator);
+        const irr::core::array<irr::SKeyMap>& bindings = fps->getKeyMap();
+        for (irr::u32 i = 0; i < bindings.size(); ++i) {
+            irr::SEvent up{};
+            up.EventType = irr::EET_KEY_INPUT_EVENT;
+            up.KeyInput.Key = bindings[i].KeyCode;
+            up.KeyInput.PressedDown = false;
+            fps->OnEvent(up);
+        }
+    }
 }
 
 }  // namespace
@@ -56,5 +82,28 @@ VX_CATCH()
 // Any node can be placed this way, as SetObjectPosition does.
 void SetCameraPosition(NodeHandle camera, float x, float y, float z) try {
     if (irr::scene::ISceneNode* n = live<Node>(__func__, camera)) n->setPosition(irr::core::vector3df(x, y, z));
+}
+VX_CATCH()
+
+void SetCameraTarget(NodeHandle camera, float x, float y, float z) try {
+    irr::scene::ICameraSceneNode* cam = live<Camera>(__func__, camera);
+    if (!cam) return;
+    // Aimed from where the camera stands now, also when it was placed since
+    // the last frame: a first-person camera takes its rotation from the aim.
+    cam->updateAbsolutePosition();
+    const irr::core::vector3df target(x, y, z);
+    if (target.equals(cam->getAbsolutePosition())) {
+        misuse(__func__, "the target (%g, %g, %g) is where the camera stands: it would look nowhere", x, y, z);
+        return;
+    }
+    cam->setTarget(target);
+}
+VX_CATCH()
+
+void SetActiveCamera(NodeHandle camera) try {
+    irr::scene::ICameraSceneNode* cam = live<Camera>(__func__, camera);
+    if (!cam || context.SceneManager->getActiveCamera() == cam) return;
+    releaseKeys(cam);
+    context.SceneManager->setActiveCamera(cam);
 }
 VX_CATCH()

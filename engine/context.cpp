@@ -1,12 +1,17 @@
 // The engine context, device start and stop, and the frame cycle.
 #include "loading.h"
 
+#include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vx {
 
@@ -184,6 +189,12 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     context.VideoDriver = device->getVideoDriver();
     context.SceneManager = device->getSceneManager();
     context.GuiEnvironment = device->getGUIEnvironment();
+    context.FrameOpen = false;
+    context.FrameShown = false;
+    // The engine's clock is the process's: a device made after another
+    // would go on from the first one's time.
+    device->getTimer()->setTime(0);
+    releaseHeldKeys();
     context.Started = true;
     return 1;
 }
@@ -192,13 +203,16 @@ VX_CATCH(0)
 int EngineRunning(void) try {
     // Asked before a start or after a stop, the answer is simply "not running".
     if (!context.Started) return 0;
-    return truth(context.Device->run());
+    const bool running = context.Device->run();
+    watchKeyboardFocus(context.Device->isWindowFocused());
+    return truth(running);
 }
 VX_CATCH(0)
 
 void BeginScene(int red, int green, int blue) try {
     if (!started(__func__)) return;
     context.VideoDriver->beginScene(true, true, colour0(red, green, blue));
+    context.FrameOpen = true;
 }
 VX_CATCH()
 
@@ -211,6 +225,8 @@ VX_CATCH()
 void EndScene(void) try {
     if (!started(__func__)) return;
     context.VideoDriver->endScene();
+    context.FrameOpen = false;
+    context.FrameShown = true;
 }
 VX_CATCH()
 
@@ -221,6 +237,9 @@ void StopEngine(void) try {
     endEngineHandles();
     irr::IrrlichtDevice* device = context.Device;
     context.Started = false;
+    context.FrameOpen = false;
+    context.FrameShown = false;
+    releaseHeldKeys();
     context.Device = nullptr;
     context.VideoDriver = nullptr;
     context.SceneManager = nullptr;
@@ -234,6 +253,12 @@ void SetWindowTitle(const wchar_t* title) try {
     context.Device->setWindowCaption(title);
 }
 VX_CATCH()
+
+unsigned int GetTime(void) try {
+    if (!started(__func__)) return 0;
+    return context.Device->getTimer()->getTime();
+}
+VX_CATCH(0)
 
 int GetFps(void) try {
     if (!started(__func__)) return 0;
@@ -269,3 +294,150 @@ void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) try {
         notLoaded(__func__, fileName, attempt, isZipArchive, "zip archive");
 }
 VX_CATCH()
+
+// ---- Screenshots ------------------------------------------------------------
+
+namespace vx {
+namespace {
+
+// A file written through the C library, keeping the first error: Irrlicht's
+// image writers do not look at what their writes return.
+class CheckedWriteFile : public irr::io::IWriteFile {
+public:
+    explicit CheckedWriteFile(const char* name) : name_(name), file_(std::fopen(name, "wb")) {
+        if (!file_) error_ = errno ? errno : EIO;
+    }
+    ~CheckedWriteFile() override { close(); }
+
+    irr::s32 write(const void* buffer, irr::u32 size) override {
+        if (!file_ || error_) return 0;
+        const std::size_t done = std::fwrite(buffer, 1, size, file_);
+        if (done != size) error_ = errno ? errno : EIO;
+        return static_cast<irr::s32>(done);
+    }
+    bool seek(long position, bool relative) override {
+        if (!file_ || error_) return false;
+        return std::fseek(file_, position, relative ? SEEK_CUR : SEEK_SET) == 0;
+    }
+    long getPos() const override { return file_ ? std::ftell(file_) : 0; }
+    const irr::io::path& getFileName() const override { return name_; }
+
+    // Closes the file (flushing it); 0 when every byte reached it, else the error.
+    int close() {
+        if (file_) {
+            if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
+            file_ = nullptr;
+        }
+        return error_;
+    }
+    bool opened() const { return file_ != nullptr; }
+
+private:
+    irr::io::path name_;
+    FILE* file_;
+    int error_ = 0;
+};
+
+bool hasGlxExtension(Display* display, const char* name) {
+    const char* all = glXQueryExtensionsString(display, DefaultScreen(display));
+    const std::size_t n = std::strlen(name);
+    for (const char* at = all; at && (at = std::strstr(at, name)); at += n)
+        if ((at == all || at[-1] == ' ') && (at[n] == ' ' || at[n] == '\0')) return true;
+    return false;
+}
+
+// Where the last drawn frame is. Between BeginScene and EndScene it is the
+// back buffer. After EndScene, a driver that copies the back buffer to the
+// window on a swap keeps it there (as the software rasteriser under Xvfb
+// does, whose front buffer reads black); one that swaps buffers says so
+// through the back buffer's age, and the frame shown is then the front one.
+GLenum bufferOfLastFrame() {
+#ifndef GLX_BACK_BUFFER_AGE_EXT
+#define GLX_BACK_BUFFER_AGE_EXT 0x20F4
+#endif
+    if (context.FrameOpen) return GL_BACK;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable || !hasGlxExtension(display, "GLX_EXT_buffer_age")) return GL_BACK;
+    unsigned int age = 0;
+    glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
+    return age == 1 ? GL_BACK : GL_FRONT;
+}
+
+// The pixels of the last drawn frame, top row first, opaque.
+irr::video::IImage* readLastFrame() {
+    const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    irr::video::IImage* image = context.VideoDriver->createImage(irr::video::ECF_R8G8B8, size);
+    if (!image) return nullptr;
+    auto* pixels = static_cast<unsigned char*>(image->lock());
+    GLint readBuffer = GL_BACK, alignment = 4;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glReadBuffer(bufferOfLastFrame());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    // OpenGL's rows run bottom up.
+    const irr::u32 pitch = image->getPitch();
+    for (irr::u32 top = 0, bottom = size.Height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + top * pitch, pixels + top * pitch + pitch, pixels + bottom * pitch);
+    image->unlock();
+    if (glGetError() != GL_NO_ERROR) {
+        image->drop();
+        return nullptr;
+    }
+    return image;
+}
+
+irr::video::IImageWriter* writerFor(const char* fileName) {
+    const irr::io::path name(fileName);
+    for (irr::u32 i = 0; i < context.VideoDriver->getImageWriterCount(); ++i)
+        if (irr::video::IImageWriter* w = context.VideoDriver->getImageWriter(i))
+            if (w->isAWriteableFileExtension(name)) return w;
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace vx
+
+int SaveScreenShot(const char* fileName) try {
+    if (!started(__func__) || !given(__func__, fileName, "fileName")) return 0;
+    if (!context.FrameOpen && !context.FrameShown) {
+        fail(__func__, "nothing has been drawn yet (call it between BeginScene and EndScene, or after EndScene)");
+        return 0;
+    }
+    irr::video::IImageWriter* writer = writerFor(fileName);
+    if (!writer) {
+        fail(__func__, "cannot write \"%s\": no image format has that extension (.png, .bmp, .jpg, .tga, .pcx, .ppm)",
+             fileName);
+        return 0;
+    }
+    Held<irr::video::IImage> frame(readLastFrame());
+    if (!frame) {
+        fail(__func__, "the frame could not be read back from the driver");
+        return 0;
+    }
+    Attempt attempt(__func__, fileName);
+    CheckedWriteFile file(fileName);
+    char reason[128];
+    if (!file.opened()) {
+        fail(__func__, "cannot write \"%s\": %s", fileName, systemReason(file.close(), reason, sizeof reason));
+        return 0;
+    }
+    const bool written = writer->writeImage(&file, frame.get());
+    const int error = file.close();
+    if (written && !error) return 1;
+    // No half-written image is left behind.
+    std::remove(fileName);
+    const char* heard = attempt.takeReason();
+    if (error)
+        fail(__func__, "cannot write \"%s\": %s", fileName, systemReason(error, reason, sizeof reason));
+    else if (*heard)
+        fail(__func__, "cannot write \"%s\": %s", fileName, heard);
+    else
+        fail(__func__, "cannot write \"%s\": the image writer failed", fileName);
+    return 0;
+}
+VX_CATCH(0)

@@ -18,6 +18,10 @@ struct EngineContext {
     // Set once StartEngine has filled all four device fields, cleared by
     // StopEngine.
     bool Started = false;
+    // Between BeginScene and EndScene.
+    bool FrameOpen = false;
+    // An EndScene has presented a frame since StartEngine.
+    bool FrameShown = false;
 };
 
 extern EngineContext context;
@@ -30,5 +34,12 @@ inline bool engineStarted() { return context.Started; }
 // camera, so a first-person camera walks and turns while the queues fill;
 // Irrlicht's own log lines come through it too.
 irr::IEventReceiver& receiver();
+
+// Every key counts as up again: a new window, or none, has no key held.
+void releaseHeldKeys();
+// Told after every step of the device whether the window has the keyboard:
+// the releases of keys held when it lost it go to another window, so those
+// keys count as up.
+void watchKeyboardFocus(bool focused);
 
 }  // namespace vx

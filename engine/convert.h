@@ -7,6 +7,11 @@
 
 #include <irrlicht.h>
 
+// A constant of the public header has the value of the engine's constant
+// it stands for.
+#define VX_SAME_VALUE(ours, engines) \
+    static_assert(static_cast<long long>(ours) == static_cast<long long>(engines), #ours " is " #engines)
+
 namespace vx {
 
 // Byte flag: only the low 8 bits count (256 is false).

@@ -123,6 +123,12 @@ bool imageLoaderTakes(irr::io::IReadFile* file) {
     return false;
 }
 
+const char* systemReason(int error, char* buffer, std::size_t size) {
+    std::snprintf(buffer, size, "%s", std::strerror(error));
+    lowerFirst(buffer);
+    return buffer;
+}
+
 void notLoaded(const char* function, const char* fileName, Attempt& attempt, LoaderCheck takes, const char* what) {
     const char* heard = attempt.takeReason();
     irr::io::IFileSystem* fs = context.Device->getFileSystem();
@@ -149,9 +155,7 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
             return;
         }
         char reason[128];
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
-        lowerFirst(reason);
-        fail(function, "cannot open \"%s\": %s", fileName, reason);
+        fail(function, "cannot open \"%s\": %s", fileName, systemReason(error, reason, sizeof reason));
         return;
     }
     const bool taken = takes(file);

@@ -4,6 +4,8 @@
 
 #include "handles.h"
 
+#include <cstddef>
+
 namespace vx {
 
 // Irrlicht's log lines, as its logger hands them to the library's receiver.
@@ -53,11 +55,34 @@ private:
     char lines_[kHeld][kLineBytes];
 };
 
+// One reference to an Irrlicht object (a file, an image), given back when
+// the scope ends, by an exception too.
+template <typename T>
+class Held {
+public:
+    explicit Held(T* object) : object_(object) {}
+    ~Held() {
+        if (object_) object_->drop();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    T* object_;
+};
+
 // Whether some loader of a kind takes an opened file, by its name or contents.
 using LoaderCheck = bool (*)(irr::io::IReadFile* file);
 // The video driver's image loaders (textures, bitmap fonts): by the name
 // extension first, then by the contents.
 bool imageLoaderTakes(irr::io::IReadFile* file);
+
+// The system's reason for an error number, as the rest of a sentence
+// ("permission denied"), in buffer.
+const char* systemReason(int error, char* buffer, std::size_t size);
 
 // Says (as a failure of function) why a file gave nothing: it is not there
 // (with the working directory), cannot be read (the system's reason), is a

@@ -1,6 +1,6 @@
 // Scene objects: creation, fog and immediate 3D lines; names, ids,
 // visibility, texturing, deletion, shadows and the material switches.
-#include "handles.h"
+#include "loading.h"
 
 using namespace vx;
 
@@ -12,6 +12,20 @@ const irr::core::vector3df unitScale(1.0f, 1.0f, 1.0f);
 // The largest polygon count whose square fits in 32 unsigned bits.
 constexpr int maxSpherePolys = 65535;
 
+// A terrain is cut into patches of 17 x 17 height-map pixels: a narrower map
+// has no patch and would show nothing. A wider one than 4097 pixels would ask
+// for gigabytes of vertices.
+constexpr irr::u32 smallestTerrainSide = 17;
+constexpr irr::u32 largestTerrainSide = 4097;
+// Irrlicht's own choices for a terrain: five levels of detail, no smoothing,
+// vertices white (the texture shows as it is).
+constexpr irr::s32 terrainLevels = 5;
+constexpr irr::s32 terrainSmoothing = 0;
+
+VX_SAME_VALUE(VX_FOG_EXP, irr::video::EFT_FOG_EXP);
+VX_SAME_VALUE(VX_FOG_LINEAR, irr::video::EFT_FOG_LINEAR);
+VX_SAME_VALUE(VX_FOG_EXP2, irr::video::EFT_FOG_EXP2);
+
 }  // namespace
 
 // ---- Creation, fog and 3D lines ----------------------------------------
@@ -21,6 +35,52 @@ NodeHandle CreateOctreeObject(MeshHandle m) try {
     if (!mesh) return nullptr;
     // A mesh without frames gives no node (alsoAddIfMeshPointerZero false).
     return issue(context.SceneManager->addOctreeSceneNode(mesh, nullptr, -1, 512, false));
+}
+VX_CATCH(nullptr)
+
+NodeHandle CreateAnimatedObject(MeshHandle m) try {
+    irr::scene::IAnimatedMesh* mesh = live<Mesh>(__func__, m);
+    if (!mesh) return nullptr;
+    // The node would index the mesh's frames from its first on.
+    if (mesh->getFrameCount() == 0) {
+        fail(__func__, "the mesh has no frames to show");
+        return nullptr;
+    }
+    return issue(context.SceneManager->addAnimatedMeshSceneNode(mesh, nullptr, -1, origin, origin, unitScale, false));
+}
+VX_CATCH(nullptr)
+
+NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ) try {
+    if (!started(__func__) || !given(__func__, heightMapFile, "heightMapFile")) return nullptr;
+    Attempt attempt(__func__, heightMapFile);
+    // Read once here to see its size, and again by the terrain.
+    Held<irr::io::IReadFile> file(context.Device->getFileSystem()->createAndOpenFile(narrow(heightMapFile)));
+    Held<irr::video::IImage> map(file ? context.VideoDriver->createImageFromFile(file.get()) : nullptr);
+    if (!map) {
+        notLoaded(__func__, heightMapFile, attempt, imageLoaderTakes, "image");
+        return nullptr;
+    }
+    // The terrain is as deep as the map is wide.
+    const irr::u32 side = map->getDimension().Width;
+    if (side < smallestTerrainSide || side > largestTerrainSide) {
+        fail(__func__, "the height map \"%s\" is %u pixels wide: a terrain needs %u to %u", heightMapFile, side,
+             smallestTerrainSide, largestTerrainSide);
+        return nullptr;
+    }
+    file->seek(0);
+    irr::scene::ITerrainSceneNode* terrain =
+        context.SceneManager->addTerrainSceneNode(file.get(), nullptr, -1, origin, origin, unitScale, opaqueWhite(),
+                                                  terrainLevels, irr::scene::ETPS_17, terrainSmoothing, false);
+    if (!terrain) {
+        notLoaded(__func__, heightMapFile, attempt, imageLoaderTakes, "image");
+        return nullptr;
+    }
+    // A terrain places its vertices in the world itself. Given at creation,
+    // the scale would also go into the node's own transformation, and its
+    // bounding box (ray casts against nodes) would be scaled twice; set
+    // afterwards, it goes into the vertices only, as SetObjectScale does.
+    terrain->setScale(irr::core::vector3df(scaleX, scaleY, scaleZ));
+    return issue(terrain);
 }
 VX_CATCH(nullptr)
 
@@ -136,6 +196,46 @@ void TextureObject(NodeHandle h, TextureHandle t, unsigned int layer) try {
 }
 VX_CATCH()
 
+VX_SAME_VALUE(VX_MATERIAL_SOLID, irr::video::EMT_SOLID);
+VX_SAME_VALUE(VX_MATERIAL_SOLID_2_LAYER, irr::video::EMT_SOLID_2_LAYER);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP, irr::video::EMT_LIGHTMAP);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_ADD, irr::video::EMT_LIGHTMAP_ADD);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_M2, irr::video::EMT_LIGHTMAP_M2);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_M4, irr::video::EMT_LIGHTMAP_M4);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_LIGHTING, irr::video::EMT_LIGHTMAP_LIGHTING);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_LIGHTING_M2, irr::video::EMT_LIGHTMAP_LIGHTING_M2);
+VX_SAME_VALUE(VX_MATERIAL_LIGHTMAP_LIGHTING_M4, irr::video::EMT_LIGHTMAP_LIGHTING_M4);
+VX_SAME_VALUE(VX_MATERIAL_DETAIL_MAP, irr::video::EMT_DETAIL_MAP);
+VX_SAME_VALUE(VX_MATERIAL_SPHERE_MAP, irr::video::EMT_SPHERE_MAP);
+VX_SAME_VALUE(VX_MATERIAL_REFLECTION_2_LAYER, irr::video::EMT_REFLECTION_2_LAYER);
+VX_SAME_VALUE(VX_MATERIAL_TRANSPARENT_ADD_COLOR, irr::video::EMT_TRANSPARENT_ADD_COLOR);
+VX_SAME_VALUE(VX_MATERIAL_TRANSPARENT_ALPHA_CHANNEL, irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+VX_SAME_VALUE(VX_MATERIAL_TRANSPARENT_ALPHA_CHANNEL_REF, irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+VX_SAME_VALUE(VX_MATERIAL_TRANSPARENT_VERTEX_ALPHA, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA);
+VX_SAME_VALUE(VX_MATERIAL_TRANSPARENT_REFLECTION_2_LAYER, irr::video::EMT_TRANSPARENT_REFLECTION_2_LAYER);
+VX_SAME_VALUE(VX_MATERIAL_NORMAL_MAP_SOLID, irr::video::EMT_NORMAL_MAP_SOLID);
+VX_SAME_VALUE(VX_MATERIAL_NORMAL_MAP_TRANSPARENT_ADD_COLOR, irr::video::EMT_NORMAL_MAP_TRANSPARENT_ADD_COLOR);
+VX_SAME_VALUE(VX_MATERIAL_NORMAL_MAP_TRANSPARENT_VERTEX_ALPHA, irr::video::EMT_NORMAL_MAP_TRANSPARENT_VERTEX_ALPHA);
+VX_SAME_VALUE(VX_MATERIAL_PARALLAX_MAP_SOLID, irr::video::EMT_PARALLAX_MAP_SOLID);
+VX_SAME_VALUE(VX_MATERIAL_PARALLAX_MAP_TRANSPARENT_ADD_COLOR, irr::video::EMT_PARALLAX_MAP_TRANSPARENT_ADD_COLOR);
+VX_SAME_VALUE(VX_MATERIAL_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA,
+              irr::video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA);
+VX_SAME_VALUE(VX_MATERIAL_ONETEXTURE_BLEND, irr::video::EMT_ONETEXTURE_BLEND);
+
+// The engine's built-in types: the library adds no others, so any other
+// number names no material.
+void SetObjectMaterialType(NodeHandle h, int type) try {
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    if (type < VX_MATERIAL_SOLID || type > VX_MATERIAL_ONETEXTURE_BLEND) {
+        misuse(__func__, "%d is no material type (they are %d to %d)", type, VX_MATERIAL_SOLID,
+               VX_MATERIAL_ONETEXTURE_BLEND);
+        return;
+    }
+    n->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(type));
+}
+VX_CATCH()
+
 void ObjectDelete(NodeHandle h) try {
     // Like free(), a 0 node is nothing to delete.
     if (!h) return;
@@ -158,8 +258,12 @@ VX_CATCH()
 void AddShadowToObject(NodeHandle h) try {
     irr::scene::IAnimatedMeshSceneNode* animated = live<AnimatedMesh>(__func__, h);
     if (!animated) return;
-    // The node's own mesh, z-fail, and a far end 10000 units out.
-    animated->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
+    // The node's own mesh and z-fail. Irrlicht skips a z-fail volume whose
+    // far end lies beyond the active camera's far plane, and every camera we
+    // make sees 3000 units: a far end 10000 units out was never drawn. 1000
+    // units, Irrlicht's own default, is drawn by a camera up to some 2000
+    // units from the model.
+    animated->addShadowVolumeSceneNode(nullptr, -1, true, 1000.0f);
 }
 VX_CATCH()
 

@@ -1,4 +1,4 @@
-// Placement: position and rotation of any scene node, relative to its parent.
+// Placement: position, rotation and scale of any scene node, relative to its parent.
 #include "handles.h"
 
 using namespace vx;
@@ -8,7 +8,7 @@ namespace {
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
 
-// The two placements a node keeps, each with its getter and setter.
+// The three placements a node keeps, each with its getter and setter.
 struct Position {
     static vector3df get(ISceneNode* n) { return n->getPosition(); }
     static void set(ISceneNode* n, const vector3df& v) { n->setPosition(v); }
@@ -16,6 +16,10 @@ struct Position {
 struct Rotation {
     static vector3df get(ISceneNode* n) { return n->getRotation(); }
     static void set(ISceneNode* n, const vector3df& v) { n->setRotation(v); }
+};
+struct Scale {
+    static vector3df get(ISceneNode* n) { return n->getScale(); }
+    static void set(ISceneNode* n, const vector3df& v) { n->setScale(v); }
 };
 
 // The coordinates of a vector by axis number: 0 X, 1 Y, 2 Z.
@@ -46,6 +50,11 @@ float getAxis(const char* function, NodeHandle h) {
 }
 
 template <typename Placement>
+void setPlacement(const char* function, NodeHandle h, const vector3df& value) {
+    if (ISceneNode* n = live<Node>(function, h)) Placement::set(n, value);
+}
+
+template <typename Placement>
 void setVector(const char* function, NodeHandle h, const Vec3* value, const char* what) {
     ISceneNode* n = live<Node>(function, h);
     if (!n || !given(function, value, what)) return;
@@ -65,7 +74,13 @@ void SetObjectPosition(NodeHandle h, float x, float y, float z) try {
     // Made before the guard, the vector waits in memory rather than in
     // registers saved across the guard's slow path.
     const vector3df position(x, y, z);
-    if (ISceneNode* n = live<Node>(__func__, h)) n->setPosition(position);
+    setPlacement<Position>(__func__, h, position);
+}
+VX_CATCH()
+
+void SetObjectScale(NodeHandle h, float x, float y, float z) try {
+    const vector3df scale(x, y, z);
+    setPlacement<Scale>(__func__, h, scale);
 }
 VX_CATCH()
 
@@ -109,4 +124,7 @@ VX_CATCH()
 void ObjectAngleVector(NodeHandle n, Vec3* outRotation) try {
     getVector<Rotation>(__func__, n, outRotation, "outRotation");
 }
+VX_CATCH()
+
+void ObjectScaleVector(NodeHandle n, Vec3* outScale) try { getVector<Scale>(__func__, n, outScale, "outScale"); }
 VX_CATCH()

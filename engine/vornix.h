@@ -9,6 +9,13 @@
  *
  * Conventions
  *  - Handles are opaque pointer-sized values; 0 means "none".
+ *  - Every number a client passes or reads has a named constant in the
+ *    Constants section (key codes, mouse events, camera actions, fog types,
+ *    stream modes, material types). Each declaration's comment gives the
+ *    units of its arguments: world units for positions and sizes, degrees
+ *    for rotations and angles, radians for the field of view, pixels for 2D,
+ *    milliseconds for times, integer colours 0-255 (low byte), float colours
+ *    0.0-1.0.
  *  - A "flag" uses only its low byte (256 is false); an "int flag" compares
  *    the whole value with 0 (256 is true). Truth results are 1 or 0.
  *  - Integer colours use the low 8 bits of red, green and blue.
@@ -66,20 +73,20 @@ typedef struct HitTriangle {
     Vec3 A, B, C;
 } HitTriangle;
 
-/* One key binding of a first-person camera: a movement action, then a key code. */
+/* One key binding of a first-person camera: an action (VX_ACTION_...), then a key code (VX_KEY_...). */
 typedef struct KeyMapEntry {
     int Action;
     int KeyCode;
 } KeyMapEntry;
 
-/* A queued key event (12 bytes). Modifiers: bit 0 Shift, bit 1 Control. */
+/* A queued key event (12 bytes): a key code (VX_KEY_...), 1 pressed or 0 released, modifiers (VX_MODIFIER_...). */
 typedef struct KeyEventRecord {
     int KeyCode;
     int Pressed;
     int Modifiers;
 } KeyEventRecord;
 
-/* A queued mouse event (16 bytes). EventKind is the mouse input event kind. */
+/* A queued mouse event (16 bytes): its kind (VX_MOUSE_...), the wheel's turn, the cursor in window pixels. */
 typedef struct MouseEventRecord {
     int EventKind;
     float WheelDelta;
@@ -87,13 +94,252 @@ typedef struct MouseEventRecord {
     int CursorY;
 } MouseEventRecord;
 
+/* ---- Constants --------------------------------------------------------- */
+
+/* Key codes: KeyEventRecord.KeyCode, KeyMapEntry.KeyCode and KeyDown. A key
+ * the engine has no code for comes as its X key code. */
+enum VornixKeyCode {
+    VX_KEY_LBUTTON = 0x01,     /* left mouse button */
+    VX_KEY_RBUTTON = 0x02,     /* right mouse button */
+    VX_KEY_CANCEL = 0x03,      /* control-break */
+    VX_KEY_MBUTTON = 0x04,     /* middle mouse button */
+    VX_KEY_XBUTTON1 = 0x05,    /* first extra mouse button */
+    VX_KEY_XBUTTON2 = 0x06,    /* second extra mouse button */
+    VX_KEY_BACKSPACE = 0x08,
+    VX_KEY_TAB = 0x09,
+    VX_KEY_CLEAR = 0x0C,
+    VX_KEY_ENTER = 0x0D,
+    VX_KEY_SHIFT = 0x10,       /* either Shift key */
+    VX_KEY_CONTROL = 0x11,     /* either Control key */
+    VX_KEY_ALT = 0x12,         /* either Alt key */
+    VX_KEY_PAUSE = 0x13,
+    VX_KEY_CAPSLOCK = 0x14,
+    VX_KEY_KANA = 0x15,        /* input method: Kana mode */
+    VX_KEY_HANGUL = 0x15,      /* input method: Hangul mode (same code as Kana) */
+    VX_KEY_JUNJA = 0x17,       /* input method: Junja mode */
+    VX_KEY_FINAL = 0x18,       /* input method: final mode */
+    VX_KEY_HANJA = 0x19,       /* input method: Hanja mode */
+    VX_KEY_KANJI = 0x19,       /* input method: Kanji mode (same code as Hanja) */
+    VX_KEY_ESCAPE = 0x1B,
+    VX_KEY_CONVERT = 0x1C,     /* input method: convert */
+    VX_KEY_NONCONVERT = 0x1D,  /* input method: do not convert */
+    VX_KEY_ACCEPT = 0x1E,      /* input method: accept */
+    VX_KEY_MODECHANGE = 0x1F,  /* input method: mode change */
+    VX_KEY_SPACE = 0x20,
+    VX_KEY_PAGEUP = 0x21,
+    VX_KEY_PAGEDOWN = 0x22,
+    VX_KEY_END = 0x23,
+    VX_KEY_HOME = 0x24,
+    VX_KEY_LEFT = 0x25,        /* arrow left */
+    VX_KEY_UP = 0x26,          /* arrow up */
+    VX_KEY_RIGHT = 0x27,       /* arrow right */
+    VX_KEY_DOWN = 0x28,        /* arrow down */
+    VX_KEY_SELECT = 0x29,
+    VX_KEY_PRINT = 0x2A,
+    VX_KEY_EXECUTE = 0x2B,
+    VX_KEY_PRINTSCREEN = 0x2C,
+    VX_KEY_INSERT = 0x2D,
+    VX_KEY_DELETE = 0x2E,
+    VX_KEY_HELP = 0x2F,
+    VX_KEY_0 = 0x30,
+    VX_KEY_1 = 0x31,
+    VX_KEY_2 = 0x32,
+    VX_KEY_3 = 0x33,
+    VX_KEY_4 = 0x34,
+    VX_KEY_5 = 0x35,
+    VX_KEY_6 = 0x36,
+    VX_KEY_7 = 0x37,
+    VX_KEY_8 = 0x38,
+    VX_KEY_9 = 0x39,
+    VX_KEY_A = 0x41,
+    VX_KEY_B = 0x42,
+    VX_KEY_C = 0x43,
+    VX_KEY_D = 0x44,
+    VX_KEY_E = 0x45,
+    VX_KEY_F = 0x46,
+    VX_KEY_G = 0x47,
+    VX_KEY_H = 0x48,
+    VX_KEY_I = 0x49,
+    VX_KEY_J = 0x4A,
+    VX_KEY_K = 0x4B,
+    VX_KEY_L = 0x4C,
+    VX_KEY_M = 0x4D,
+    VX_KEY_N = 0x4E,
+    VX_KEY_O = 0x4F,
+    VX_KEY_P = 0x50,
+    VX_KEY_Q = 0x51,
+    VX_KEY_R = 0x52,
+    VX_KEY_S = 0x53,
+    VX_KEY_T = 0x54,
+    VX_KEY_U = 0x55,
+    VX_KEY_V = 0x56,
+    VX_KEY_W = 0x57,
+    VX_KEY_X = 0x58,
+    VX_KEY_Y = 0x59,
+    VX_KEY_Z = 0x5A,
+    VX_KEY_LWIN = 0x5B,        /* left Windows (Super) key */
+    VX_KEY_RWIN = 0x5C,        /* right Windows (Super) key */
+    VX_KEY_APPS = 0x5D,        /* context menu key */
+    VX_KEY_SLEEP = 0x5F,
+    VX_KEY_NUMPAD0 = 0x60,
+    VX_KEY_NUMPAD1 = 0x61,
+    VX_KEY_NUMPAD2 = 0x62,
+    VX_KEY_NUMPAD3 = 0x63,
+    VX_KEY_NUMPAD4 = 0x64,
+    VX_KEY_NUMPAD5 = 0x65,
+    VX_KEY_NUMPAD6 = 0x66,
+    VX_KEY_NUMPAD7 = 0x67,
+    VX_KEY_NUMPAD8 = 0x68,
+    VX_KEY_NUMPAD9 = 0x69,
+    VX_KEY_MULTIPLY = 0x6A,    /* keypad * */
+    VX_KEY_ADD = 0x6B,         /* keypad + */
+    VX_KEY_SEPARATOR = 0x6C,   /* keypad separator */
+    VX_KEY_SUBTRACT = 0x6D,    /* keypad - */
+    VX_KEY_DECIMAL = 0x6E,     /* keypad . */
+    VX_KEY_DIVIDE = 0x6F,      /* keypad / */
+    VX_KEY_F1 = 0x70,
+    VX_KEY_F2 = 0x71,
+    VX_KEY_F3 = 0x72,
+    VX_KEY_F4 = 0x73,
+    VX_KEY_F5 = 0x74,
+    VX_KEY_F6 = 0x75,
+    VX_KEY_F7 = 0x76,
+    VX_KEY_F8 = 0x77,
+    VX_KEY_F9 = 0x78,
+    VX_KEY_F10 = 0x79,
+    VX_KEY_F11 = 0x7A,
+    VX_KEY_F12 = 0x7B,
+    VX_KEY_F13 = 0x7C,
+    VX_KEY_F14 = 0x7D,
+    VX_KEY_F15 = 0x7E,
+    VX_KEY_F16 = 0x7F,
+    VX_KEY_F17 = 0x80,
+    VX_KEY_F18 = 0x81,
+    VX_KEY_F19 = 0x82,
+    VX_KEY_F20 = 0x83,
+    VX_KEY_F21 = 0x84,
+    VX_KEY_F22 = 0x85,
+    VX_KEY_F23 = 0x86,
+    VX_KEY_F24 = 0x87,
+    VX_KEY_NUMLOCK = 0x90,
+    VX_KEY_SCROLLLOCK = 0x91,
+    VX_KEY_LSHIFT = 0xA0,
+    VX_KEY_RSHIFT = 0xA1,
+    VX_KEY_LCONTROL = 0xA2,
+    VX_KEY_RCONTROL = 0xA3,
+    VX_KEY_LALT = 0xA4,
+    VX_KEY_RALT = 0xA5,
+    VX_KEY_SEMICOLON = 0xBA,   /* ;: on a US keyboard */
+    VX_KEY_PLUS = 0xBB,        /* =+ on a US keyboard */
+    VX_KEY_COMMA = 0xBC,
+    VX_KEY_MINUS = 0xBD,
+    VX_KEY_PERIOD = 0xBE,
+    VX_KEY_SLASH = 0xBF,       /* /? on a US keyboard */
+    VX_KEY_BACKQUOTE = 0xC0,   /* `~ on a US keyboard */
+    VX_KEY_LBRACKET = 0xDB,    /* [{ on a US keyboard */
+    VX_KEY_BACKSLASH = 0xDC,   /* \| on a US keyboard */
+    VX_KEY_RBRACKET = 0xDD,    /* ]} on a US keyboard */
+    VX_KEY_QUOTE = 0xDE,       /* '" on a US keyboard */
+    VX_KEY_OEM_8 = 0xDF,       /* varies with the keyboard */
+    VX_KEY_OEM_AX = 0xE1,      /* AX on a Japanese keyboard */
+    VX_KEY_OEM_102 = 0xE2,     /* <> or \| beside the left Shift */
+    VX_KEY_ATTN = 0xF6,
+    VX_KEY_CRSEL = 0xF7,
+    VX_KEY_EXSEL = 0xF8,
+    VX_KEY_EREOF = 0xF9,       /* erase to end of field */
+    VX_KEY_PLAY = 0xFA,
+    VX_KEY_ZOOM = 0xFB,
+    VX_KEY_PA1 = 0xFD,
+    VX_KEY_OEM_CLEAR = 0xFE,
+    VX_KEY_NONE = 0xFF         /* no key (some laptops send it for Fn) */
+};
+
+/* KeyEventRecord.Modifiers: the keys held with the key, bits added together. */
+enum VornixModifier {
+    VX_MODIFIER_SHIFT = 1,
+    VX_MODIFIER_CONTROL = 2
+};
+
+/* Mouse event kinds: MouseEventRecord.EventKind. */
+enum VornixMouseEvent {
+    VX_MOUSE_LEFT_PRESSED = 0,
+    VX_MOUSE_RIGHT_PRESSED = 1,
+    VX_MOUSE_MIDDLE_PRESSED = 2,
+    VX_MOUSE_LEFT_RELEASED = 3,
+    VX_MOUSE_RIGHT_RELEASED = 4,
+    VX_MOUSE_MIDDLE_RELEASED = 5,
+    VX_MOUSE_MOVED = 6,
+    VX_MOUSE_WHEEL = 7,                 /* WheelDelta: positive away from the user */
+    VX_MOUSE_LEFT_DOUBLE_CLICK = 8,     /* after the second press */
+    VX_MOUSE_RIGHT_DOUBLE_CLICK = 9,
+    VX_MOUSE_MIDDLE_DOUBLE_CLICK = 10,
+    VX_MOUSE_LEFT_TRIPLE_CLICK = 11,    /* after the third press */
+    VX_MOUSE_RIGHT_TRIPLE_CLICK = 12,
+    VX_MOUSE_MIDDLE_TRIPLE_CLICK = 13
+};
+
+/* First-person camera actions: KeyMapEntry.Action. */
+enum VornixCameraAction {
+    VX_ACTION_MOVE_FORWARD = 0,
+    VX_ACTION_MOVE_BACKWARD = 1,
+    VX_ACTION_STRAFE_LEFT = 2,
+    VX_ACTION_STRAFE_RIGHT = 3,
+    VX_ACTION_JUMP_UP = 4,     /* accepted; cameras have no gravity here and do not jump */
+    VX_ACTION_CROUCH = 5       /* accepted; the camera does not crouch */
+};
+
+/* Fog types: SetFog's fogType. */
+enum VornixFogType {
+    VX_FOG_EXP = 0,            /* exponential, by density */
+    VX_FOG_LINEAR = 1,         /* from fogStart to fogEnd */
+    VX_FOG_EXP2 = 2            /* exponential squared, by density */
+};
+
+/* Stream modes: Play2DSound's and Play3DSound's streamMode. */
+enum VornixStreamMode {
+    VX_STREAM_AUTO = 0,        /* streamed when large or of unknown length */
+    VX_STREAM_STREAMED = 1,    /* decoded while it plays */
+    VX_STREAM_WHOLE_FILE = 2   /* decoded once, as a whole */
+};
+
+/* GetPlayLength for a length not known, GetPlayPosition once finished. */
+#define VX_TIME_UNKNOWN 0xFFFFFFFFu
+
+/* Material types: SetObjectMaterialType's type. */
+enum VornixMaterialType {
+    VX_MATERIAL_SOLID = 0,                                  /* opaque, one texture */
+    VX_MATERIAL_SOLID_2_LAYER = 1,                          /* two textures blended by vertex alpha */
+    VX_MATERIAL_LIGHTMAP = 2,                               /* texture 0 times the light map in texture 1 */
+    VX_MATERIAL_LIGHTMAP_ADD = 3,                           /* texture 0 plus the light map */
+    VX_MATERIAL_LIGHTMAP_M2 = 4,                            /* light map, twice as bright */
+    VX_MATERIAL_LIGHTMAP_M4 = 5,                            /* light map, four times as bright */
+    VX_MATERIAL_LIGHTMAP_LIGHTING = 6,                      /* light map and dynamic lights */
+    VX_MATERIAL_LIGHTMAP_LIGHTING_M2 = 7,
+    VX_MATERIAL_LIGHTMAP_LIGHTING_M4 = 8,
+    VX_MATERIAL_DETAIL_MAP = 9,                             /* texture 1 added as a detail map */
+    VX_MATERIAL_SPHERE_MAP = 10,                            /* texture 0 as a sphere map (reflection look) */
+    VX_MATERIAL_REFLECTION_2_LAYER = 11,                    /* texture 0 with a reflection of texture 1 */
+    VX_MATERIAL_TRANSPARENT_ADD_COLOR = 12,                 /* added to what is behind: black is invisible */
+    VX_MATERIAL_TRANSPARENT_ALPHA_CHANNEL = 13,             /* blended by the texture's alpha */
+    VX_MATERIAL_TRANSPARENT_ALPHA_CHANNEL_REF = 14,         /* texels drawn or not by their alpha, no blending */
+    VX_MATERIAL_TRANSPARENT_VERTEX_ALPHA = 15,              /* blended by the vertex colours' alpha */
+    VX_MATERIAL_TRANSPARENT_REFLECTION_2_LAYER = 16,
+    VX_MATERIAL_NORMAL_MAP_SOLID = 17,                      /* texture 1 a normal map (needs tangents) */
+    VX_MATERIAL_NORMAL_MAP_TRANSPARENT_ADD_COLOR = 18,
+    VX_MATERIAL_NORMAL_MAP_TRANSPARENT_VERTEX_ALPHA = 19,
+    VX_MATERIAL_PARALLAX_MAP_SOLID = 20,                    /* normal map with parallax (needs tangents) */
+    VX_MATERIAL_PARALLAX_MAP_TRANSPARENT_ADD_COLOR = 21,
+    VX_MATERIAL_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA = 22,
+    VX_MATERIAL_ONETEXTURE_BLEND = 23                       /* one texture with the blend factors of the material */
+};
+
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. reserved is ignored. */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
 /* Handles window messages and input; 1 while running, 0 once the window was closed. */
 VX_API int EngineRunning(void);
-/* Begins a frame, clearing colour and depth to (red, green, blue). */
+/* Begins a frame, clearing colour and depth. red, green, blue: 0-255 (low byte). */
 VX_API void BeginScene(int red, int green, int blue);
 /* Renders the whole scene through the active camera. */
 VX_API void DrawScene(void);
@@ -107,7 +353,7 @@ VX_API void SetWindowTitle(const wchar_t* title);
 VX_API int GetFps(void);
 /* Lets transparent materials follow their own z-write switch from now on. */
 VX_API void AllowTransparentZWrite(void);
-/* Mounts a zip archive so its files can be loaded by name. */
+/* Mounts a zip archive so its files can be loaded by name. ignoreCase, ignorePaths: flags. */
 VX_API void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths);
 
 /* ---- Input queues and cursor ------------------------------------------- */
@@ -120,9 +366,9 @@ VX_API const KeyEventRecord* ReadKeyEvent(void);
 VX_API int MouseEventAvailable(void);
 /* The oldest queued mouse event (or an all-zero record when none). */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
-/* Shows (flag true) or hides the mouse cursor. */
+/* Shows or hides the mouse cursor. visible: flag. */
 VX_API void DisplayMouse(int visible);
-/* Moves the cursor to (*x, *y) in window fractions and stores where it was. */
+/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom. */
 VX_API void SetMousePosition(float* x, float* y);
 
 /* ---- Meshes ------------------------------------------------------------ */
@@ -136,17 +382,17 @@ VX_API void DeleteMesh(MeshHandle mesh);
 
 /* ---- Object creation, fog and 3D lines --------------------------------- */
 
-/* An octree object from the mesh's first frame; 0 for no mesh. */
+/* An octree object from the mesh's first frame at the origin; 0 for no mesh. */
 VX_API NodeHandle CreateOctreeObject(MeshHandle mesh);
-/* A sky box with the six textures. */
+/* A sky box with the six textures (0 leaves a face untextured). */
 VX_API NodeHandle CreateSkyBox(TextureHandle top, TextureHandle bottom, TextureHandle left, TextureHandle right, TextureHandle front, TextureHandle back);
-/* A cube of the given edge length at the origin. */
+/* A cube at the origin. size: edge length, world units. */
 VX_API NodeHandle CreateCube(float size);
-/* A sphere of the given radius and polygon count at the origin. */
+/* A sphere at the origin. radius: world units; polyCount: segments around and from pole to pole. */
 VX_API NodeHandle CreateSphere(float radius, int polyCount);
-/* Sets the scene's fog: fogType 0 exp, 1 linear, 2 exp2. */
+/* Sets the scene's fog. red, green, blue: 0-255 (low byte); fogType: VX_FOG_...; fogStart, fogEnd: world units from the camera (linear fog); density: exponential fog's density; pixelFog, rangeFog: flags. */
 VX_API void SetFog(int red, int green, int blue, int fogType, float fogStart, float fogEnd, float density, int pixelFog, int rangeFog);
-/* Draws one line into the frame under way, in world coordinates. */
+/* Draws one line into the frame under way. start, end: world units; red, green, blue: 0-255 (low byte). */
 VX_API void Create3DLine(float startX, float startY, float startZ, float endX, float endY, float endZ, int red, int green, int blue);
 
 /* ---- Object attributes and materials ----------------------------------- */
@@ -163,9 +409,9 @@ VX_API int GetObjectId(NodeHandle node);
 VX_API void HideObject(NodeHandle node);
 /* Shows the node. */
 VX_API void ShowObject(NodeHandle node);
-/* Shows (flag true) or hides the node. */
+/* Shows or hides the node. visible: flag. */
 VX_API void ObjectOnOff(NodeHandle node, int visible);
-/* Sets texture layer 0-3 of every material of the node; a higher layer changes nothing. */
+/* Sets a texture layer of every material of the node. layer: 0-3 (a higher layer changes nothing); texture 0 empties it. */
 VX_API void TextureObject(NodeHandle node, TextureHandle texture, unsigned int layer);
 /* Removes the node and its children from the scene. */
 VX_API void ObjectDelete(NodeHandle node);
@@ -205,31 +451,39 @@ VX_MATERIAL_SWITCHES(VX_DECLARE_MATERIAL_SWITCH)
 
 /* ---- Placement --------------------------------------------------------- */
 
-/* Sets the node's position relative to its parent. */
+/* Sets the node's position relative to its parent. x, y, z: world units. */
 VX_API void SetObjectPosition(NodeHandle node, float x, float y, float z);
-/* Replaces one coordinate of the position, keeping the two others. */
+/* Sets X of the position, keeping Y and Z. x: world units. */
 VX_API void XpositionObject(NodeHandle node, float x);
+/* Sets Y of the position, keeping X and Z. y: world units. */
 VX_API void YpositionObject(NodeHandle node, float y);
+/* Sets Z of the position, keeping X and Y. z: world units. */
 VX_API void ZpositionObject(NodeHandle node, float z);
-/* Sets the position from a Vec3. */
+/* Sets the position from a Vec3. position: world units. */
 VX_API void SetObjectPositionVector(NodeHandle node, const Vec3* position);
-/* Sets the rotation (degrees) from a Vec3. */
+/* Sets the rotation from a Vec3. rotation: degrees about X, Y, Z. */
 VX_API void RotateObjectVector(NodeHandle node, const Vec3* rotation);
-/* Replaces one angle of the rotation, keeping the two others. */
+/* Sets the rotation about X, keeping the two others. angle: degrees. */
 VX_API void XrotateObject(NodeHandle node, float angle);
+/* Sets the rotation about Y, keeping the two others. angle: degrees. */
 VX_API void YrotateObject(NodeHandle node, float angle);
+/* Sets the rotation about Z, keeping the two others. angle: degrees. */
 VX_API void ZrotateObject(NodeHandle node, float angle);
-/* One coordinate of the position. */
+/* X of the position, world units. */
 VX_API float ObjectPositionX(NodeHandle node);
+/* Y of the position, world units. */
 VX_API float ObjectPositionY(NodeHandle node);
+/* Z of the position, world units. */
 VX_API float ObjectPositionZ(NodeHandle node);
-/* Writes the position to a Vec3. */
+/* Writes the position (world units) to a Vec3. */
 VX_API void ObjectPositionVector(NodeHandle node, Vec3* outPosition);
-/* One angle of the rotation, degrees. */
+/* The rotation about X, degrees. */
 VX_API float ObjectAngleX(NodeHandle node);
+/* The rotation about Y, degrees. */
 VX_API float ObjectAngleY(NodeHandle node);
+/* The rotation about Z, degrees. */
 VX_API float ObjectAngleZ(NodeHandle node);
-/* Writes the rotation to a Vec3. */
+/* Writes the rotation (degrees about X, Y, Z) to a Vec3. */
 VX_API void ObjectAngleVector(NodeHandle node, Vec3* outRotation);
 
 /* ---- Animation (animated-mesh nodes) ----------------------------------- */
@@ -242,22 +496,22 @@ VX_API void LoopObject(NodeHandle node, int startFrame, int endFrame);
 VX_API void SetObjectLooped(NodeHandle node, int ignored);
 /* Makes the current range play once (the second argument is ignored). */
 VX_API void SetObjectPlayed(NodeHandle node, int ignored);
-/* Sets the animation speed in frames per second. */
+/* Sets the animation speed. framesPerSecond: frames per second of the engine's clock. */
 VX_API void SetObjectSpeed(NodeHandle node, float framesPerSecond);
-/* Jumps to a frame. */
+/* Jumps to a frame (fractions lie between frames). */
 VX_API void SetObjectFrame(NodeHandle node, float frame);
-/* The current frame. */
+/* The current frame, with its fraction. */
 VX_API float GetObjectFrame(NodeHandle node);
 
 /* ---- Cameras ----------------------------------------------------------- */
 
-/* A fixed camera at pos looking at target; it becomes the active camera. */
+/* A fixed camera; it becomes the active camera. pos, target: world units. */
 VX_API NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ);
-/* A first-person camera steered by mouse and keys; keyMap 0 for the default keys (entries with an unknown action are skipped). */
+/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: kept, but cameras have no gravity here and do not jump. */
 VX_API NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed);
-/* Sets the vertical field of view in radians. */
+/* Sets the vertical field of view. fov: radians. */
 VX_API void SetCameraFOV(NodeHandle camera, float fov);
-/* Places a camera (any node). */
+/* Places a camera (any node), keeping its target. x, y, z: world units. */
 VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
@@ -268,58 +522,73 @@ VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle 
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
 /* Selector of the node's bounding box. */
 VX_API SelectorHandle CreateBoxCollision(NodeHandle node);
-/* Selector of a terrain node at a level of detail (0 finest); 0 for a level the terrain does not have. */
+/* Selector of a terrain node. lod: level of detail, 0 finest; 0 for a level the terrain does not have. */
 VX_API SelectorHandle CreateTerrainCollision(NodeHandle terrain, int lod);
-/* The nearest node whose bounding box the segment meets, or 0; cameras and lights are not candidates. */
+/* The nearest node whose bounding box the segment meets, or 0; cameras and lights are not candidates. start, end: world units. */
 VX_API NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ);
-/* The same, with the segment given as two Vec3. */
+/* The same, with the segment given as two Vec3. start, end: world units. */
 VX_API NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end);
 /* The nearest node the camera looks at, or 0 (cameras and lights are not candidates). */
 VX_API NodeHandle RayCastFromCamera(NodeHandle camera);
-/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). */
+/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. */
 VX_API int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle selector, Vec3* outPoint, NodeHandle* outNode);
-/* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. */
+/* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. pos, radius, move, outPosition: world units. */
 VX_API NodeHandle RaycastEllipsoidFloats(SelectorHandle selector, float posX, float posY, float posZ, float radiusX, float radiusY, float radiusZ, float moveX, float moveY, float moveZ, Vec3* outPosition, NodeHandle* outNode);
-/* The same with Vec3 inputs; also reports the triangle and point hit. */
+/* The same with Vec3 inputs; also reports the triangle and point hit. All vectors: world units. */
 VX_API NodeHandle RaycastEllipsoidVectors(SelectorHandle selector, const Vec3* position, const Vec3* radius, const Vec3* move, HitTriangle* outTriangle, Vec3* outHit, Vec3* outPosition, NodeHandle* outNode);
 /* Always 1. */
 VX_API int GetSlideX(void);
+/* Always 1. */
 VX_API int GetSlideY(void);
+/* Always 1. */
 VX_API int GetSlideZ(void);
 
 /* ---- Lights ------------------------------------------------------------ */
 
-/* A point light with the given diffuse colour and radius. */
+/* A point light with a diffuse colour. x, y, z: world units from the parent; red, green, blue: 0.0-1.0; radius: world units. */
 VX_API NodeHandle CreateLight(NodeHandle parent, float x, float y, float z, float red, float green, float blue, float radius);
-/* Sets the scene's ambient light. */
+/* Sets the scene's ambient light. red, green, blue: 0.0-1.0. */
 VX_API void SetAmbientLight(float red, float green, float blue);
-/* Light setters: each writes one field of the light's data. */
+/* Sets the light's ambient colour. red, green, blue: 0.0-1.0. */
 VX_API void SetLightAmbientColor(NodeHandle light, float red, float green, float blue);
+/* Sets the light's diffuse colour. red, green, blue: 0.0-1.0. */
 VX_API void SetLightDiffuseColor(NodeHandle light, float red, float green, float blue);
+/* Sets the light's specular colour. red, green, blue: 0.0-1.0. */
 VX_API void SetLightSpecularColor(NodeHandle light, float red, float green, float blue);
+/* Sets the light's attenuation: constant, linear (per world unit) and quadratic (per square world unit) factors. */
 VX_API void SetLightAttenuation(NodeHandle light, float constant, float linear, float quadratic);
+/* Sets a spot light's outer cone. value: degrees. */
 VX_API void SetLightOuterCone(NodeHandle light, float value);
+/* Sets a spot light's inner cone. value: degrees. */
 VX_API void SetLightInnerCone(NodeHandle light, float value);
+/* Sets a spot light's fall-off from the inner to the outer cone (an exponent). */
 VX_API void SetLightFalloff(NodeHandle light, float value);
+/* Sets the light's reach, keeping its attenuation. value: world units. */
 VX_API void SetLightRadius(NodeHandle light, float value);
+/* Makes the light a point light. */
 VX_API void SetPointLight(NodeHandle light);
+/* Makes the light a spot light. */
 VX_API void SetSpotLight(NodeHandle light);
+/* Makes the light a directional light. */
 VX_API void SetDirectionalLight(NodeHandle light);
+/* Lets the light cast shadows. */
 VX_API void SetLightShadowsOn(NodeHandle light);
+/* Stops the light casting shadows. */
 VX_API void SetLightShadowsOff(NodeHandle light);
-/* Switches a light off and on again. */
+/* Switches a light off. */
 VX_API void HideLight(NodeHandle light);
+/* Switches a light on again. */
 VX_API void ShowLight(NodeHandle light);
 
 /* ---- Particle systems -------------------------------------------------- */
 
-/* A particle system; defaultEmitter (flag) gives it the engine's default emitter. */
+/* A particle system. defaultEmitter: flag, the engine's default emitter; pos: world units; rot: degrees; scale: factors. */
 VX_API NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float posX, float posY, float posZ, float rotX, float rotY, float rotZ, float scaleX, float scaleY, float scaleZ);
-/* Sets the particle size. */
+/* Sets the particle size. width, height: world units. */
 VX_API void SetParticleSize(NodeHandle particles, float width, float height);
-/* Gives the particle system a new box emitter, replacing the old one. */
+/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles; colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. */
 VX_API EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, float minZ, float maxX, float maxY, float maxZ, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
-/* Gives the particle system a new emitter on the vertices of an animated-mesh node; ignored1-6 are not read. */
+/* Gives the particle system an emitter on the vertices of an animated-mesh node; ignored1-6 are not read. useNormalDirection, everyMeshVertex: flags; the rest as SetParticleEmitter. */
 VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNode, int useNormalDirection, float normalModifier, int everyMeshVertex, float ignored1, float ignored2, float ignored3, float ignored4, float ignored5, float ignored6, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 
 /* ---- Sound ------------------------------------------------------------- */
@@ -330,17 +599,17 @@ VX_API int StartSoundEngine(void);
 VX_API void StopSoundEngine(void);
 /* Lets the sound engine do its periodic work. */
 VX_API void UpdateSounds(void);
-/* Sets the master volume (1.0 full). */
+/* Sets the master volume. volume: 0.0 silent to 1.0 full. */
 VX_API void SetGlobalVolume(float volume);
-/* Pauses (flag true) or resumes all sounds. */
+/* Pauses or resumes all sounds. paused: flag. */
 VX_API void PauseAllSounds(int paused);
 /* Stops all sounds. */
 VX_API void StopAllSounds(void);
-/* Places the listener: position, look direction, velocity per second, up vector. */
+/* Places the listener. position: world units; look, up: directions; velocity: world units per second. */
 VX_API void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ, float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ);
-/* Plays a file in 2D; streamMode 0 auto, 1 streaming, 2 whole file. A handle only when track, startPaused or enableSoundEffects is set. */
+/* Plays a file in 2D. playLooped, startPaused, track, enableSoundEffects: int flags; streamMode: VX_STREAM_...; a handle only when track, startPaused or enableSoundEffects is set. */
 VX_API SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode, int enableSoundEffects);
-/* Plays a file at (x, y, z); handle as for Play2DSound. */
+/* Plays a file at (x, y, z), world units; the rest as Play2DSound. */
 VX_API SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track, int streamMode, int enableSoundEffects);
 /* Removes the sound source of a file name, stopping its sounds. */
 VX_API void DeleteSound(const char* name);
@@ -350,25 +619,25 @@ VX_API void DeleteAllSoundSources(void);
 VX_API void ReleaseSound(SoundHandle sound);
 /* Stops a sound; the handle stays valid. */
 VX_API void StopSound(SoundHandle sound);
-/* Pauses (int flag true) or resumes a sound. */
+/* Pauses or resumes a sound. paused: int flag. */
 VX_API void PauseSound(SoundHandle sound, int paused);
 /* 1 when the sound has finished or was stopped. */
 VX_API int SoundIsFinished(SoundHandle sound);
-/* Length in milliseconds (0xFFFFFFFF when unknown). */
+/* Length in milliseconds (VX_TIME_UNKNOWN when unknown). */
 VX_API unsigned int GetPlayLength(SoundHandle sound);
-/* Position in milliseconds (0xFFFFFFFF once finished). */
+/* Position in milliseconds (VX_TIME_UNKNOWN once finished). */
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
-/* Seeks; 1 when moved. */
+/* Seeks; 1 when moved. playPosition: milliseconds. */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch (1.0 normal); 1 when changed. */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal. */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
-/* Sets the sound's volume. */
+/* Sets the sound's volume. volume: 0.0 silent to 1.0 full. */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
-/* Sets the distance up to which a 3D sound plays at full volume. */
+/* Sets the distance up to which a 3D sound plays at full volume. minDistance: world units. */
 VX_API void SetMinDistance(SoundHandle sound, float minDistance);
-/* Moves a 3D sound. */
+/* Moves a 3D sound. x, y, z: world units. */
 VX_API void SetSoundPosition(SoundHandle sound, float x, float y, float z);
-/* Moves a 3D sound to a Vec3 passed by value. */
+/* Moves a 3D sound to a Vec3 passed by value. position: world units. */
 VX_API void SetSoundPositionVector(SoundHandle sound, Vec3 position);
 
 /* ---- Textures and 2D images -------------------------------------------- */
@@ -377,28 +646,48 @@ VX_API void SetSoundPositionVector(SoundHandle sound, Vec3 position);
 VX_API TextureHandle LoadTexture(const char* fileName);
 /* Removes a texture; the handle is invalid afterwards and objects that showed it go untextured. */
 VX_API void DeleteTexture(TextureHandle texture);
-/* Rewrites the texture, read as a height map, into a normal map. */
+/* Rewrites the texture, read as a height map, into a normal map. amplitude: height scale. */
 VX_API void CreateNormalMapTexture(TextureHandle texture, float amplitude);
 /* Makes the texture's white texels transparent (seen through DrawImagePart with useAlpha). */
 VX_API void SetTextureColorkey(TextureHandle texture);
-/* Draws the whole texture at (x, y). */
+/* Draws the whole texture. x, y: pixels. */
 VX_API void DrawImage(TextureHandle texture, int x, int y);
-/* Draws the texels (left, top)-(right, bottom) at (x, y); useAlpha (flag) blends with the alpha channel. */
+/* Draws the texels (left, top)-(right, bottom) at (x, y), all pixels; useAlpha (flag) blends with the alpha channel. */
 VX_API void DrawImagePart(TextureHandle texture, int x, int y, int left, int top, int right, int bottom, int useAlpha);
 
 /* ---- Fonts and 2D text ------------------------------------------------- */
 
 /* Loads a bitmap font image; 0 on failure. */
 VX_API FontHandle LoadBitmapFont(const char* fileName);
-/* Draws wide text in white starting at (left, top); not centred, not clipped. */
+/* Draws wide text in white starting at (left, top); not centred, not clipped. left, top, right, bottom: pixels. */
 VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom);
 
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions beyond the original interface, exported under the next symbol
  * version (VORNIX_2); everything above this marker is VORNIX_1. */
 
-/* The last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
+/* Extension: the last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
 VX_API const char* GetLastError(void);
+/* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
+VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
+/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). */
+VX_API NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ);
+/* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. */
+VX_API void SetObjectMaterialType(NodeHandle node, int type);
+/* Extension: sets the node's scale relative to its parent. x, y, z: factors, 1.0 the size made. */
+VX_API void SetObjectScale(NodeHandle node, float x, float y, float z);
+/* Extension: writes the node's scale (factors) to a Vec3. */
+VX_API void ObjectScaleVector(NodeHandle node, Vec3* outScale);
+/* Extension: aims a camera at a point, keeping its position; a first-person camera turns on from there. x, y, z: world units. */
+VX_API void SetCameraTarget(NodeHandle camera, float x, float y, float z);
+/* Extension: makes the camera the active one: the scene is drawn through it from the next DrawScene, and input goes to it. */
+VX_API void SetActiveCamera(NodeHandle camera);
+/* Extension: milliseconds of the engine's clock since StartEngine, the clock animations and cameras use; it advances with EngineRunning. */
+VX_API unsigned int GetTime(void);
+/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. */
+VX_API int KeyDown(int keyCode);
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
+VX_API int SaveScreenShot(const char* fileName);
 
 #ifdef __cplusplus
 }

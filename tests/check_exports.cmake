@@ -1,7 +1,7 @@
 # Compares the dynamic symbols libvornix.so defines with the functions the
-# public header declares (INTERFACE: "Name VERSION" a line): every declared
-# function must be exported under its own version node, and nothing else may
-# be exported.
+# interface's description declares (INTERFACE: vornix-interface.json, read
+# from the header): every declared function must be exported under its own
+# version node, and nothing else may be exported.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -18,7 +18,15 @@ foreach(line IN LISTS nm_lines)
     list(APPEND exported "${CMAKE_MATCH_1} (no version)")
   endif()
 endforeach()
-file(STRINGS ${INTERFACE} declared)
+file(READ ${INTERFACE} description)
+string(JSON n_functions LENGTH "${description}" functions)
+set(declared)
+math(EXPR last "${n_functions}-1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${description}" functions ${i} name)
+  string(JSON version GET "${description}" functions ${i} version)
+  list(APPEND declared "${name} ${version}")
+endforeach()
 set(missing ${declared})
 list(REMOVE_ITEM missing ${exported})
 set(extra ${exported})

@@ -218,3 +218,98 @@ TEST_F(Cameras, FirstPersonCameraFollowsRealKeysAndMouse) {
     EXPECT_GT(facing.crossProduct(turned).Y, 0.f);  // to the right: clockwise seen from above
     drainQueues();
 }
+
+TEST_F(Cameras, AimedCameraShowsItsTargetAtTheCentre) {
+    NodeHandle cube = scenetest::whiteCube(10.f);
+    SetObjectPosition(cube, 40, 20, 0);
+    NodeHandle camera = CreateCamera(0, 0, -50, 0, 0, 0);
+    EXPECT_EQ(centreOfFrame(), black);
+    SetCameraTarget(camera, 40, 20, 0);
+    EXPECT_EQ(centreOfFrame(), white);
+    EXPECT_TRUE(position(camera).equals(irr::core::vector3df(0, 0, -50)));  // aimed where it stands
+
+    // Placed and aimed before the next frame: aimed from where it now stands.
+    SetCameraPosition(camera, 40, 20, -50);
+    SetCameraTarget(camera, 40, 20, 100);
+    EXPECT_EQ(centreOfFrame(), white);
+
+    // A target on the camera itself would look nowhere: the aim is kept.
+    SetCameraTarget(camera, 40, 20, -50);
+    EXPECT_STREQ(GetLastError(),
+                 "SetCameraTarget: the target (40, 20, -50) is where the camera stands: it would look nowhere");
+    EXPECT_EQ(centreOfFrame(), white);
+    EXPECT_TRUE(looking(camera).equals(irr::core::vector3df(0, 0, 1)));
+}
+
+// The first-person camera works out where it looks from its target each
+// frame: aimed, it looks there, and the mouse turns it on from there.
+TEST_F(Cameras, AimedFirstPersonCameraLooksThereAndTurnsOnFromThere) {
+    NodeHandle cube = scenetest::whiteCube(10.f);
+    SetObjectPosition(cube, 50, 0, 0);  // to the right of a camera looking along +Z
+    NodeHandle camera = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, 0, 0.f);
+    HeldClock clock;
+    clock.frameAfter(10);  // the camera centres the cursor on its first frame
+    clock.frameAfter(10);
+    EXPECT_TRUE(looking(camera).equals(irr::core::vector3df(0, 0, 1), 0.01f));
+    EXPECT_EQ(centreOfFrame(), black);
+
+    SetCameraTarget(camera, 50, 0, 0);
+    EXPECT_EQ(centreOfFrame(), white);
+    EXPECT_TRUE(looking(camera).equals(irr::core::vector3df(1, 0, 0), 0.01f));
+
+    // The cursor a quarter of the window right of the centre: 25 degrees
+    // further right at 100 degrees per window width.
+    float x = 0.75f, y = 0.5f;
+    SetMousePosition(&x, &y);
+    vx::receiver().OnEvent(vxtest::mouseEvent(irr::EMIE_MOUSE_MOVED, 600, 300));
+    clock.frameAfter(10);
+    const irr::core::vector3df turned = looking(camera);
+    const float fromForward = irr::core::radToDeg(std::acos(irr::core::clamp(turned.Z, -1.f, 1.f)));
+    EXPECT_NEAR(fromForward, 115.f, 3.f);
+    EXPECT_GT(turned.X, 0.8f);
+    drainQueues();
+}
+
+TEST_F(Cameras, SetActiveCameraDrawsThroughAnEarlierCamera) {
+    scenetest::whiteCube(10.f);
+    NodeHandle looksAtCube = CreateCamera(0, 0, -50, 0, 0, 0);
+    NodeHandle looksAway = CreateCamera(0, 0, -50, 0, 0, -100);
+    EXPECT_EQ(centreOfFrame(), black);
+    SetActiveCamera(looksAtCube);
+    EXPECT_EQ(centreOfFrame(), white);
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::object<vx::Camera>(looksAtCube));
+    SetActiveCamera(looksAway);
+    EXPECT_EQ(centreOfFrame(), black);
+
+    // Only cameras: another node leaves the active camera as it is.
+    NodeHandle cube = CreateCube(1.f);
+    SetActiveCamera(cube);
+    SetActiveCamera(nullptr);
+    EXPECT_EQ(vx::context.SceneManager->getActiveCamera(), vx::object<vx::Camera>(looksAway));
+}
+
+// Input goes to the active camera only. A key let go while another camera
+// was active does not leave the first one walking when it is active again.
+TEST_F(Cameras, InputFollowsTheActiveCamera) {
+    NodeHandle walker = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, 0, 0.f);
+    NodeHandle other = CreateCamera(0, 0, -50, 0, 0, 0);
+    HeldClock clock;
+    SetActiveCamera(walker);
+    clock.frameAfter(10);
+    clock.frameAfter(10);
+    const irr::core::vector3df start = position(walker);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, true));
+    clock.frameAfter(100);
+    EXPECT_NEAR((position(walker) - start).getLength(), 50.f, 0.5f);
+
+    SetActiveCamera(other);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, false));  // reaches the other camera
+    clock.frameAfter(100);
+    const irr::core::vector3df stopped = position(walker);
+    SetActiveCamera(walker);
+    clock.frameAfter(100);
+    clock.frameAfter(100);
+    EXPECT_TRUE(position(walker).equals(stopped)) << "walks on with no key held";
+    EXPECT_TRUE(position(other).equals(irr::core::vector3df(0, 0, -50)));
+    drainQueues();
+}

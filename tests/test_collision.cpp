@@ -205,12 +205,10 @@ TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
     EXPECT_NEAR(point.Y, 10.f, 0.001f);
     EXPECT_EQ(hitNode, cube);
 
-    irr::scene::ITerrainSceneNode* ground =
-        vx::context.SceneManager->addTerrainSceneNode(vxtest::media("terrain-heightmap.bmp").c_str());
-    ASSERT_NE(ground, nullptr);
-    ground->setPosition(irr::core::vector3df(1000, 0, 0));
-    ground->updateAbsolutePosition();
-    const NodeHandle groundHandle = vx::issue(ground);
+    const NodeHandle groundHandle = CreateTerrainObject(vxtest::media("terrain-heightmap.bmp").c_str(), 4, 0.5f, 4);
+    ASSERT_NE(groundHandle, nullptr);
+    SetObjectPosition(groundHandle, 1000, 0, 0);
+    auto* ground = vx::object<vx::Terrain>(groundHandle);
     for (int lod : {0, 2}) {
         SelectorHandle terrain = CreateTerrainCollision(groundHandle, lod);
         ASSERT_NE(terrain, nullptr) << lod;

@@ -1,5 +1,6 @@
 // Engine start and stop, the frame cycle, title, archives, and the guard.
-#include "harness.h"
+#include "gfx2d.h"
+#include "scene_fixtures.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,7 +8,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -63,6 +67,8 @@ TEST(Guard, FunctionsBeforeStartDoNothing) {
     float x = 0.5f, y = 0.5f;
     SetMousePosition(&x, &y);
     EXPECT_EQ(x, 0.5f);
+    EXPECT_EQ(GetTime(), 0u);
+    EXPECT_EQ(SaveScreenShot("before.png"), 0);
     StopEngine();
 }
 
@@ -168,5 +174,147 @@ TEST(Lifecycle, ClosedWindowEndsRunningAndEngineRestarts) {
     EXPECT_EQ(EngineRunning(), 1);
     EXPECT_EQ(vx::context.VideoDriver->getScreenSize(), irr::core::dimension2du(640, 480));
     vxtest::frame({10, 20, 30}, nullptr, [] { EXPECT_EQ(pixel(320, 240), (Rgb{10, 20, 30})); });
+    StopEngine();
+}
+
+// The engine's clock starts at StartEngine, moves on as the window is pumped,
+// and is the time the animations are drawn at.
+TEST(GetTime, CountsFromStartAndIsTheClockAnimationsUse) {
+    StopEngine();
+    vxtest::startEngine();
+    EXPECT_LT(GetTime(), 2000u);
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    LoopObject(model, 0, 150);
+    SetObjectSpeed(model, 10);
+    scenetest::fixedCamera();
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // the node takes its first time
+    SetObjectFrame(model, 0);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    const unsigned int before = GetTime();
+    const float frameBefore = GetObjectFrame(model);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    const unsigned int after = GetTime();
+    EXPECT_GE(after - before, 300u);
+    EXPECT_LT(after - before, 10000u);
+    EXPECT_NEAR(GetObjectFrame(model) - frameBefore, (after - before) / 100.0f, 0.01f);
+    EXPECT_EQ(GetTime(), after);  // still until the window is pumped again
+    DeleteAllObjects();
+}
+
+namespace {
+
+// The pixels of an image file as Irrlicht reads it, top row first.
+vxtest::Block imageFile(const std::string& path) {
+    vxtest::Block b;
+    irr::video::IImage* image = vx::context.VideoDriver->createImageFromFile(path.c_str());
+    if (!image) return b;
+    b.w = static_cast<int>(image->getDimension().Width);
+    b.h = static_cast<int>(image->getDimension().Height);
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            const irr::video::SColor c = image->getPixel(x, y);
+            b.px.push_back(Rgb{static_cast<int>(c.getRed()), static_cast<int>(c.getGreen()),
+                               static_cast<int>(c.getBlue())});
+        }
+    image->drop();
+    return b;
+}
+
+// How two blocks of the same size differ: the largest difference of a
+// channel, and the mean over all channels.
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+Difference difference(const vxtest::Block& a, const vxtest::Block& b) {
+    Difference d;
+    long long sum = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) {
+        const int dr = std::abs(a.px[i].r - b.px[i].r), dg = std::abs(a.px[i].g - b.px[i].g),
+                  db = std::abs(a.px[i].b - b.px[i].b);
+        d.largest = std::max({d.largest, dr, dg, db});
+        sum += dr + dg + db;
+    }
+    if (!a.px.empty()) d.mean = static_cast<double>(sum) / (3.0 * a.px.size());
+    return d;
+}
+
+// A frame of the scene with a red line across it.
+void drawTestScene(const Rgb& clear) {
+    vxtest::frame(clear, [] { Create3DLine(-30, -20, 0, 25, 22, 0, 255, 0, 0); }, nullptr);
+}
+
+}  // namespace
+
+TEST(SaveScreenShot, WritesTheFrameDrawnAsPngBmpOrJpg) {
+    vxtest::startEngine();
+    scenetest::fixedCamera();
+    NodeHandle cube = scenetest::whiteCube(12);
+    const Vec3 tilt{20, 35, 10};
+    RotateObjectVector(cube, &tilt);
+    const std::string inside = vxtest::tempPath("inside.png");
+    vxtest::Block drawn;
+    EngineRunning();
+    BeginScene(20, 40, 60);
+    DrawScene();
+    Create3DLine(-30, -20, 0, 25, 22, 0, 255, 0, 0);
+    drawn = vxtest::readBlock(0, 0, 800, 600);
+    EXPECT_EQ(SaveScreenShot(inside.c_str()), 1) << GetLastError();
+    EndScene();
+    const vxtest::Block saved = imageFile(inside);
+    ASSERT_EQ(saved.w, 800);
+    ASSERT_EQ(saved.h, 600);
+    EXPECT_EQ(difference(saved, drawn).largest, 0);
+    EXPECT_GT(vxtest::inkOf(saved, Rgb{20, 40, 60}).count, 1000);
+
+    // After EndScene, the frame just shown; the format by the extension,
+    // JPEG's losses mostly along the sharp line.
+    struct Case {
+        const char* name;
+        double meanTolerance;
+    };
+    for (const Case c : {Case{"after.png", 0}, Case{"after.BMP", 0}, Case{"after.jpg", 3}}) {
+        const std::string path = vxtest::tempPath(c.name);
+        ASSERT_EQ(SaveScreenShot(path.c_str()), 1) << c.name << ": " << GetLastError();
+        const vxtest::Block file = imageFile(path);
+        ASSERT_EQ(file.w, 800) << c.name;
+        const Difference d = difference(file, drawn);
+        EXPECT_LE(d.mean, c.meanTolerance) << c.name;
+        if (c.meanTolerance == 0) {
+            EXPECT_EQ(d.largest, 0) << c.name;
+        }
+    }
+    std::FILE* f = std::fopen(vxtest::tempPath("after.BMP").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), 'B');
+    std::fclose(f);
+
+    // The next frame shown replaces it.
+    drawTestScene(Rgb{200, 0, 0});
+    const std::string next = vxtest::tempPath("next.png");
+    ASSERT_EQ(SaveScreenShot(next.c_str()), 1);
+    EXPECT_EQ(imageFile(next).at(5, 5), (Rgb{200, 0, 0}));
+    ObjectDelete(cube);
+}
+
+TEST(SaveScreenShot, SaysWhyNothingWasWritten) {
+    StopEngine();
+    vxtest::startEngine();
+    const std::string early = vxtest::tempPath("early.png");
+    EXPECT_EQ(SaveScreenShot(early.c_str()), 0);
+    EXPECT_STREQ(GetLastError(),
+                 "SaveScreenShot: nothing has been drawn yet (call it between BeginScene and EndScene, or after "
+                 "EndScene)");
+    EXPECT_NE(access(early.c_str(), F_OK), 0);
+
+    drawTestScene(Rgb{0, 0, 0});
+    EXPECT_EQ(SaveScreenShot(vxtest::tempPath("shot.gif").c_str()), 0);
+    EXPECT_NE(std::strstr(GetLastError(), "no image format has that extension"), nullptr) << GetLastError();
+    EXPECT_EQ(SaveScreenShot("/no-such-folder/shot.png"), 0);
+    EXPECT_STREQ(GetLastError(), "SaveScreenShot: cannot write \"/no-such-folder/shot.png\": no such file or directory");
+    EXPECT_EQ(SaveScreenShot(nullptr), 0);
+    EXPECT_STREQ(GetLastError(), "SaveScreenShot: fileName is a null address");
     StopEngine();
 }

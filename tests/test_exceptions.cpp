@@ -2,6 +2,7 @@
 // in the library or deep in Irrlicht, is a failure like any other, with
 // "out of memory" for its reason. Allocations are made to fail one at a
 // time, at every place a call allocates.
+#include "counting_new.h"
 #include "scene_fixtures.h"
 
 #include <atomic>
@@ -10,25 +11,8 @@
 #include <new>
 #include <string>
 
-// The process's operator new, with a trap: armed with n, the allocation n
-// allocations from now throws std::bad_alloc.
-// The replaced operators pair malloc with free; GCC cannot see that and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocationsBeforeFailure{-1};
-long allocationsSeen = 0;
-}  // namespace
-void* operator new(std::size_t n) {
-    ++allocationsSeen;
-    if (allocationsBeforeFailure.load() >= 0 && allocationsBeforeFailure.fetch_sub(1) == 0) throw std::bad_alloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using vxtest::allocationsBeforeFailure;
+using vxtest::allocationsSeen;
 
 namespace {
 

@@ -254,6 +254,16 @@ const Row rows[] = {
     VOID_ROW(Draw2DText, FontH | Engine, a.font, L"hostile", 0, 0, 100, 20),
     // Extensions.
     Row{"GetLastError", None, [](Args&) { return GetLastError() != nullptr; }},
+    ROW(CreateAnimatedObject, MeshH | Engine, a.mesh),
+    ROW(CreateTerrainObject, Engine, "no-such.bmp", 1, 1, 1),
+    VOID_ROW(SetObjectMaterialType, AnyNode | Engine, a.node, VX_MATERIAL_TRANSPARENT_ADD_COLOR),
+    VOID_ROW(SetObjectScale, AnyNode | Engine, a.node, 2, 2, 2),
+    VOID_ROW(ObjectScaleVector, AnyNode | Engine, a.node, &a.v[0]),
+    VOID_ROW(SetCameraTarget, CameraNode | Engine, a.camera, 1, 2, 3),
+    VOID_ROW(SetActiveCamera, CameraNode | Engine, a.camera),
+    ROW(GetTime, Engine),
+    ROW(KeyDown, None, VX_KEY_A),
+    ROW(SaveScreenShot, Engine, vxtest::tempPath("hostile.png").c_str()),
 };
 
 std::string tone() {
@@ -280,9 +290,7 @@ struct World {
         args.light = CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10);
         args.particles = CreateParticle(0, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1);
         args.animated = scenetest::animatedModel("sydney.md2");
-        irr::scene::ITerrainSceneNode* ground =
-            vx::context.SceneManager->addTerrainSceneNode(vxtest::media("terrain-heightmap.bmp").c_str());
-        args.terrain = vx::issue(ground);
+        args.terrain = CreateTerrainObject(vxtest::media("terrain-heightmap.bmp").c_str(), 1, 1, 1);
         args.mesh = LoadMesh(vxtest::media("faerie.md2").c_str());
         args.texture = LoadTexture(vxtest::media("particle.bmp").c_str());
         args.font = LoadBitmapFont(vxtest::media("Arial.bmp").c_str());

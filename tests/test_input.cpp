@@ -4,6 +4,7 @@
 
 #include "xwindow.h"
 
+#include <string>
 #include <vector>
 
 using vxtest::drainQueues;
@@ -191,4 +192,85 @@ TEST(Cursor, DisplayMouseUsesLowByte) {
     EXPECT_FALSE(cursor->isVisible());
     DisplayMouse(0x101);
     EXPECT_TRUE(cursor->isVisible());
+}
+
+namespace {
+
+// Pumps the window until a key event with this code and press is queued;
+// the events before it are read.
+bool pumpUntil(int keyCode, int pressed) {
+    for (int i = 0; i < 50; ++i) {
+        EngineRunning();
+        while (KeyEventAvailable()) {
+            const KeyEventRecord* k = ReadKeyEvent();
+            if (k->KeyCode == keyCode && k->Pressed == pressed) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Keys, KeyDownFollowsRealPressesAndReleasesAndLeavesTheQueue) {
+    vxtest::startEngine();
+    vxtest::EngineWindow x;
+    ASSERT_TRUE(vxtest::focusEngineWindow(x));
+    Display* d = x.display;
+    for (int i = 0; i < 5; ++i) EngineRunning();
+    drainQueues();
+    EXPECT_EQ(KeyDown(VX_KEY_SPACE), 0);
+
+    const KeyCode space = XKeysymToKeycode(d, XK_space);
+    XTestFakeKeyEvent(d, space, True, CurrentTime);
+    XSync(d, False);
+    for (int i = 0; i < 50 && !KeyEventAvailable(); ++i) EngineRunning();
+    EXPECT_EQ(KeyDown(VX_KEY_SPACE), 1);
+    EXPECT_EQ(KeyDown(VX_KEY_A), 0);
+    // The press is still queued, and reading it leaves the key held.
+    ASSERT_EQ(KeyEventAvailable(), 1);
+    const KeyEventRecord* k = ReadKeyEvent();
+    EXPECT_EQ(k->KeyCode, VX_KEY_SPACE);
+    EXPECT_EQ(k->Pressed, 1);
+    EXPECT_EQ(KeyDown(VX_KEY_SPACE), 1);
+
+    // Shift held with it: the left Shift, and Shift whichever side.
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    XTestFakeKeyEvent(d, shift, True, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntil(VX_KEY_LSHIFT, 1));
+    EXPECT_EQ(KeyDown(VX_KEY_LSHIFT), 1);
+    EXPECT_EQ(KeyDown(VX_KEY_SHIFT), 1);
+    EXPECT_EQ(KeyDown(VX_KEY_RSHIFT), 0);
+    EXPECT_EQ(KeyDown(VX_KEY_SPACE), 1);
+
+    XTestFakeKeyEvent(d, space, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntil(VX_KEY_SPACE, 0));
+    EXPECT_EQ(KeyDown(VX_KEY_SPACE), 0);
+    EXPECT_EQ(KeyDown(VX_KEY_SHIFT), 1);
+    XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntil(VX_KEY_LSHIFT, 0));
+    EXPECT_EQ(KeyDown(VX_KEY_SHIFT), 0);
+    EXPECT_EQ(KeyDown(VX_KEY_LSHIFT), 0);
+    drainQueues();
+}
+
+TEST(Keys, CodesThatAreNoKeyAreNeverHeld) {
+    for (int code : {-1, 256, 0x7FFFFFFF}) {
+        EXPECT_EQ(KeyDown(code), 0) << code;
+        EXPECT_EQ(std::string(GetLastError()), "KeyDown: " + std::to_string(code) + " is no key code (they are 0 to 255)");
+    }
+}
+
+// A new window has no key held, whatever the last one had.
+TEST(Keys, ARestartedEngineHasNoKeyHeld) {
+    vxtest::startEngine();
+    vx::receiver().OnEvent(keyEvent(irr::KEY_KEY_W, true));
+    EXPECT_EQ(KeyDown(VX_KEY_W), 1);
+    StopEngine();
+    EXPECT_EQ(KeyDown(VX_KEY_W), 0);
+    vxtest::startEngine();
+    EXPECT_EQ(KeyDown(VX_KEY_W), 0);
+    drainQueues();
 }

@@ -79,7 +79,7 @@ TEST_F(Meshes, DeleteMeshLeavesObjectsAndTheNextLoadReadsTheFileAgain) {
     MeshHandle before = LoadMesh(file.c_str());
     ASSERT_NE(before, nullptr);
     NodeHandle statue = CreateOctreeObject(before);
-    NodeHandle runner = vx::issue(vx::context.SceneManager->addAnimatedMeshSceneNode(vx::mesh(before)));
+    NodeHandle runner = CreateAnimatedObject(before);
     const irr::u32 cached = cache()->getMeshCount();
 
     DeleteMesh(before);

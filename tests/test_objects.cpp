@@ -481,3 +481,80 @@ TEST_F(Materials, SwitchesOnNodesWithoutMaterialsDoNothing) {
     }
     shown();
 }
+
+// ---- Terrain and material types ------------------------------------------
+
+TEST_F(Objects, TerrainFromAHeightMapIsDrawnScaledAndTextured) {
+    NodeHandle ground = CreateTerrainObject(vxtest::media("terrain-heightmap.bmp").c_str(), 4, 0.5f, 4);
+    ASSERT_NE(ground, nullptr);
+    irr::scene::ISceneNode* n = sceneNode(ground);
+    EXPECT_EQ(n->getType(), irr::scene::ESNT_TERRAIN);
+    EXPECT_EQ(n->getParent(), vx::context.SceneManager->getRootSceneNode());
+    EXPECT_EQ(n->getID(), -1);
+    EXPECT_EQ(n->getPosition(), irr::core::vector3df(0, 0, 0));
+    Vec3 scale{};
+    ObjectScaleVector(ground, &scale);
+    EXPECT_EQ(scale.X, 4.f);
+    EXPECT_EQ(scale.Y, 0.5f);
+    // 256 pixels a side make 15 whole patches of 16 steps, 4 units a step;
+    // heights up to 255 half-units.
+    const irr::core::aabbox3df box = n->getTransformedBoundingBox();
+    EXPECT_NEAR(box.MaxEdge.X - box.MinEdge.X, 240 * 4, 1);
+    EXPECT_NEAR(box.MaxEdge.Z - box.MinEdge.Z, 240 * 4, 1);
+    EXPECT_LE(box.MaxEdge.Y, 255 * 0.5f + 0.01f);
+    EXPECT_GT(box.MaxEdge.Y, box.MinEdge.Y);
+
+    // Seen from above, unlit: the white of its vertices, then its texture.
+    CreateCamera(480, 700, 270, 480, 0, 480);
+    SetObjectLightOff(ground);
+    EXPECT_TRUE(vxtest::near(shown(), white, 2)) << shown();
+    TextureObject(ground, LoadTexture(vxtest::media("terrain-texture.jpg").c_str()), 0);
+    std::vector<Rgb> seen;
+    vxtest::frame(blue, nullptr, [&] {
+        for (int y = cy - 100; y <= cy + 100; y += 20)
+            for (int x = cx - 100; x <= cx + 100; x += 20) seen.push_back(pixel(x, y));
+    });
+    int plain = 0, differentFromCentre = 0;
+    for (const Rgb& p : seen) {
+        if (vxtest::near(p, white, 30) || p == blue) ++plain;
+        if (!vxtest::near(p, seen[seen.size() / 2], 10)) ++differentFromCentre;
+    }
+    EXPECT_EQ(plain, 0);
+    EXPECT_GT(differentFromCentre, static_cast<int>(seen.size()) / 2);  // a picture, not one colour
+}
+
+TEST_F(Objects, TerrainHeightMapsComeFromArchivesAndBadOnesSayWhy) {
+    OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);  // as the level tests mount it
+    NodeHandle packed = CreateTerrainObject("20KDM2.tga", 1, 1, 1);
+    EXPECT_NE(packed, nullptr) << GetLastError();
+    EXPECT_EQ(rootChildren(), 1u);
+
+    EXPECT_EQ(CreateTerrainObject("no-such-map.bmp", 1, 1, 1), nullptr);
+    EXPECT_EQ(std::string(GetLastError()).rfind("CreateTerrainObject: cannot open \"no-such-map.bmp\"", 0), 0u)
+        << GetLastError();
+    const std::string narrow = vxtest::tempPath("narrow.bmp");
+    vxtest::writeBmp(narrow, 8, 8, [](int, int) { return white; });
+    EXPECT_EQ(CreateTerrainObject(narrow.c_str(), 1, 1, 1), nullptr);
+    EXPECT_EQ(GetLastError(), "CreateTerrainObject: the height map \"" + narrow +
+                                  "\" is 8 pixels wide: a terrain needs 17 to 4097");
+    EXPECT_EQ(CreateTerrainObject(nullptr, 1, 1, 1), nullptr);
+    EXPECT_EQ(rootChildren(), 1u);
+}
+
+TEST_F(Objects, MaterialTypeIsSetInEveryMaterialOfTheNode) {
+    NodeHandle sky = CreateSkyBox(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    irr::scene::ISceneNode* n = sceneNode(sky);
+    ASSERT_EQ(n->getMaterialCount(), 6u);
+    for (int type : {VX_MATERIAL_TRANSPARENT_ALPHA_CHANNEL, VX_MATERIAL_ONETEXTURE_BLEND, VX_MATERIAL_SOLID}) {
+        SetObjectMaterialType(sky, type);
+        for (irr::u32 i = 0; i < n->getMaterialCount(); ++i) EXPECT_EQ(n->getMaterial(i).MaterialType, type) << i;
+    }
+    SetObjectMaterialType(sky, VX_MATERIAL_TRANSPARENT_VERTEX_ALPHA);
+    for (int notAType : {-1, VX_MATERIAL_ONETEXTURE_BLEND + 1, 0x100}) {
+        SetObjectMaterialType(sky, notAType);
+        EXPECT_EQ(GetLastError(), "SetObjectMaterialType: " + std::to_string(notAType) +
+                                      " is no material type (they are 0 to 23)");
+        for (irr::u32 i = 0; i < n->getMaterialCount(); ++i)
+            EXPECT_EQ(n->getMaterial(i).MaterialType, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA) << i;
+    }
+}

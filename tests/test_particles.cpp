@@ -226,3 +226,43 @@ TEST_F(Particles, WrongOrMissingHandlesDoNothing) {
     SetParticleSize(cube, 1.f, 1.f);
     SetParticleSize(nullptr, 1.f, 1.f);
 }
+
+// Drawn solid, a particle is a square: its texture's black border hides what
+// lies behind. Added to the frame, black adds nothing and what lies behind
+// shows through, brightened where the particle is bright.
+TEST_F(Particles, AdditiveParticlesShowWhatLiesBehindThem) {
+    NodeHandle wall = scenetest::whiteCube(200);
+    SetObjectPosition(wall, 0, 0, 150);
+    TextureObject(wall, vx::handle(scenetest::solidTexture("grey", vxtest::Rgb{100, 100, 100})), 0);
+    NodeHandle particles = particlesInView();
+    SetParticleSize(particles, 8, 8);
+    TextureObject(particles, LoadTexture(vxtest::media("particle.bmp").c_str()), 0);
+    boxEmitter(particles, -20, 20, 255, 255, 255, 10000);
+
+    struct Count {
+        int darker = 0, brighter = 0;
+    };
+    auto sample = [](irr::u32 ms) {
+        vx::context.Device->getTimer()->setTime(ms);
+        Count c;
+        vxtest::frame(clear, nullptr, [&] {
+            for (int y = cy - 100; y <= cy + 100; y += 2)
+                for (int x = cx - 200; x <= cx + 200; x += 2) {
+                    const vxtest::Rgb p = vxtest::pixel(x, y);
+                    if (p.r < 90) ++c.darker;
+                    if (p.r > 110) ++c.brighter;
+                }
+        });
+        return c;
+    };
+    sample(8000);
+    const Count solid = sample(8500);
+    EXPECT_GT(solid.darker, 100);
+    EXPECT_GT(solid.brighter, 100);
+
+    SetObjectMaterialType(particles, VX_MATERIAL_TRANSPARENT_ADD_COLOR);
+    EXPECT_EQ(system(particles)->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_ADD_COLOR);
+    const Count added = sample(8600);
+    EXPECT_EQ(added.darker, 0);
+    EXPECT_GT(added.brighter, 100);
+}

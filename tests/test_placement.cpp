@@ -1,5 +1,6 @@
 // Placement: positions and rotations set and read on objects, cameras and
 // lights alike.
+#include "gfx2d.h"
 #include "scene_fixtures.h"
 
 #include <string>
@@ -95,12 +96,24 @@ TEST_P(Placement, RotationsInDegreesAreReadBackByEveryGetter) {
     EXPECT_EQ(position(), vector3df(0, 0, 0));
 }
 
+TEST_P(Placement, ScaleIsReadBackAndKeptApartFromPositionAndRotation) {
+    SetObjectScale(node, 2, 0.5f, -3);
+    Vec3 v{-1, -1, -1};
+    ObjectScaleVector(node, &v);
+    EXPECT_TRUE(same(v, vector3df(2, 0.5f, -3)));
+    EXPECT_EQ(vx::node(node)->getScale(), vector3df(2, 0.5f, -3));
+    EXPECT_EQ(position(), vector3df(0, 0, 0));
+    EXPECT_EQ(rotation(), vector3df(0, 0, 0));
+}
+
 TEST_P(Placement, ZeroAddressesChangeAndWriteNothing) {
     SetObjectPosition(node, 1, 2, 3);
     SetObjectPositionVector(node, nullptr);
     RotateObjectVector(node, nullptr);
     ObjectPositionVector(node, nullptr);
     ObjectAngleVector(node, nullptr);
+    ObjectScaleVector(node, nullptr);
+    EXPECT_STREQ(GetLastError(), "ObjectScaleVector: outScale is a null address");
     EXPECT_EQ(position(), vector3df(1, 2, 3));
     EXPECT_EQ(rotation(), vector3df(0, 0, 0));
 }
@@ -132,6 +145,33 @@ TEST_F(NewObjects, PlacementMovesWhatTheCameraSees) {
     EXPECT_EQ(centre(), (vxtest::Rgb{255, 255, 255}));
 }
 
+TEST_F(NewObjects, ScaleSizesWhatTheCameraSees) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(10);
+    auto ink = [] {
+        vxtest::Block b;
+        vxtest::frame(vxtest::Rgb{0, 0, 0}, nullptr, [&] { b = vxtest::readBlock(0, 0, 800, 600); });
+        return vxtest::inkOf(b, vxtest::Rgb{0, 0, 0});
+    };
+    Vec3 unit{0, 0, 0};
+    ObjectScaleVector(cube, &unit);
+    EXPECT_TRUE(same(unit, vector3df(1, 1, 1)));
+    const vxtest::Extent made = ink();
+    ASSERT_FALSE(made.empty);
+    // Doubled across and up, kept in depth: the face towards the camera stays
+    // where it was, twice as wide and as high.
+    SetObjectScale(cube, 2, 2, 1);
+    const vxtest::Extent doubled = ink();
+    const int madeWidth = made.right - made.left + 1, madeHeight = made.bottom - made.top + 1;
+    EXPECT_NEAR(doubled.right - doubled.left + 1, 2 * madeWidth, 2);
+    EXPECT_NEAR(doubled.bottom - doubled.top + 1, 2 * madeHeight, 2);
+    EXPECT_NEAR(doubled.left + doubled.right, made.left + made.right, 2);  // about the same centre
+    SetObjectScale(cube, 1, 1, 1);
+    const vxtest::Extent again = ink();
+    EXPECT_EQ(again.left, made.left);
+    EXPECT_EQ(again.right, made.right);
+}
+
 TEST_F(NewObjects, CameraPlacedByItsOwnFunctionReadsBackTheSame) {
     NodeHandle camera = CreateCamera(0, 0, 0, 0, 0, 100);
     SetCameraPosition(camera, 3, -4, 5);
@@ -157,7 +197,9 @@ TEST_F(NewObjects, ZeroNodeReadsZero) {
     Vec3 v{4, 5, 6};
     ObjectPositionVector(nullptr, &v);
     ObjectAngleVector(nullptr, &v);
+    ObjectScaleVector(nullptr, &v);
     SetObjectPositionVector(nullptr, &v);
+    SetObjectScale(nullptr, 2, 2, 2);
     XrotateObject(nullptr, 1);
     SetObjectPosition(nullptr, 1, 2, 3);
     EXPECT_TRUE(same(v, vector3df(4, 5, 6)));

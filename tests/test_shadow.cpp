@@ -25,9 +25,8 @@ TEST_F(Shadow, NodesOfOtherKindsGetNone) {
 
 TEST_F(Shadow, AnimatedNodeGetsAShadowVolumeChildThatIsDrawn) {
     ASSERT_TRUE(vx::context.VideoDriver->queryFeature(irr::video::EVDF_STENCIL_BUFFER));
-    // Irrlicht skips a z-fail volume whose far end (10000 units out) lies
-    // beyond the camera's far plane.
-    fixedCamera()->setFarValue(20000.0f);
+    // Drawn through a camera as the interface makes it (far plane 3000).
+    fixedCamera();
     // A light to the right of the camera casts the model's shadow onto a wall behind it.
     vx::context.SceneManager->addLightSceneNode(nullptr, irr::core::vector3df(80, 0, -60));
     NodeHandle wall = whiteCube(200);

@@ -1,2 +1,2 @@
 # The hostile-client test checks its table of calls against the header's list of functions.
-target_compile_definitions(test_hostile PRIVATE VX_INTERFACE_LIST="${CMAKE_BINARY_DIR}/vornix-interface.txt")
+target_compile_definitions(test_hostile PRIVATE VX_INTERFACE_LIST="${VX_EXPORT_LIST}")

@@ -8,7 +8,7 @@ if(NOT VX_SANITIZE AND TARGET bspmapdemo)
       COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
               ${CMAKE_SOURCE_DIR}/scripts/with-display bash ${CMAKE_CURRENT_SOURCE_DIR}/install/check.sh ${check}
               ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_FILE:wmclose>
-              ${CMAKE_CURRENT_BINARY_DIR}/${check}-check)
+              ${CMAKE_CURRENT_BINARY_DIR}/${check}-check ${VX_PYTHON})
     set_tests_properties(${check} PROPERTIES TIMEOUT 300)
   endforeach()
 endif()

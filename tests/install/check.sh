@@ -5,15 +5,15 @@
 #            the installed demo; stages an install under DESTDIR.
 #   package: builds the Debian package and checks that it holds what an
 #            install does, under /usr, with its dependencies.
-# Usage: check.sh install|package BUILD SOURCE VERSION WMCLOSE WORK
+# Usage: check.sh install|package BUILD SOURCE VERSION WMCLOSE WORK [PYTHON]
 # (install needs a display)
 set -euo pipefail
-mode=$1 build=$2 src=$3 version=$4 wmclose=$5 work=$6
+mode=$1 build=$2 src=$3 version=$4 wmclose=$5 work=$6 python=${7:-python3}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 prefix=$work/prefix
-unset DESTDIR LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH
+unset DESTDIR LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH PYTHONPATH LUA_PATH VORNIX_LIBRARY
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok: $*"; }
@@ -45,7 +45,9 @@ check_install() {
   for f in include/vornix.h lib/libvornix.so.$version lib/pkgconfig/vornix.pc \
            lib/cmake/Vornix/VornixConfig.cmake lib/cmake/Vornix/VornixConfigVersion.cmake \
            bin/bspmapdemo share/vornix/Media/map-20kdm2.pk3 share/vornix/Media/Arial.bmp \
-           share/vornix/Media/hello.wav share/doc/vornix/README.md; do
+           share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
+           share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
+           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
   done
   [ "$(readlink "$prefix/lib/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
@@ -79,6 +81,24 @@ check_install() {
   [ "$(loaded_library client-tree)" = "$build/libvornix.so.1" ] || fail "client-tree loads $(loaded_library client-tree)"
   run_client ./client-tree
   ok "built against the build tree and ran"
+
+  # The bindings, found in the prefix and finding its library: each runs its
+  # binding test from share/vornix, where the media lie.
+  local bindings=$src/tests/bindings data=$prefix/share/vornix
+  export PYTHONPATH=$prefix/lib/python3/dist-packages
+  found=$(cd / && "$python" -c 'import vornix._base as b; print(b.library_path)')
+  [ "$found" = "$prefix/lib/libvornix.so.1" ] || fail "the installed Python binding loads $found"
+  (cd "$data" && quiet "$work/python.log" "$python" "$bindings/test_python.py")
+  unset PYTHONPATH
+  export LUA_PATH="$prefix/share/lua/5.1/?.lua"
+  found=$(cd / && luajit -e 'print(require("vornix").library_path)')
+  [ "$(readlink -f "$found")" = "$(readlink -f "$prefix/lib/libvornix.so.1")" ] || fail "the installed Lua binding loads $found"
+  (cd "$data" && quiet "$work/lua.log" luajit "$bindings/test_lua.lua")
+  unset LUA_PATH
+  (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
+    "$data/pascal" "$prefix/lib" "$work/pascal")
+  [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/lib/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
+  ok "the Python, Lua and Pascal bindings run from the prefix"
 
   # The installed demo, started from elsewhere: it must still find its media.
   title_prefix="Vornix Engine - BSP Map Demo FPS : "

@@ -16,9 +16,7 @@ NodeHandle whiteCube(float size) {
 }
 
 NodeHandle animatedModel(const std::string& file) {
-    irr::scene::IAnimatedMesh* mesh = vx::context.SceneManager->getMesh(vxtest::media(file).c_str());
-    if (!mesh) return nullptr;
-    return vx::issue(vx::context.SceneManager->addAnimatedMeshSceneNode(mesh));
+    return CreateAnimatedObject(LoadMesh(vxtest::media(file).c_str()));
 }
 
 size_t rootChildren() { return vx::context.SceneManager->getRootSceneNode()->getChildren().size(); }

@@ -19,8 +19,8 @@ irr::scene::ICameraSceneNode* fixedCamera();
 // A cube of the given edge length at the origin, lighting off: drawn white.
 NodeHandle whiteCube(float size);
 
-// An animated-mesh node of one of the unpacked models ("sydney.md2"),
-// made through the scene manager as a client would.
+// An animated-mesh node of one of the unpacked models ("sydney.md2"), made
+// by CreateAnimatedObject.
 NodeHandle animatedModel(const std::string& file);
 
 // Number of nodes directly under the scene root.

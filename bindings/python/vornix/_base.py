@@ -1,0 +1,131 @@
+"""What the generated vornix module is built on: finding the library, the
+handle, text and record types, and the small conveniences of each."""
+import ctypes
+import math
+import os
+
+LIBRARY_NAME = "libvornix.so.1"
+
+
+def _find_library():
+    """VORNIX_LIBRARY when set; else the library next to this package or in a
+    folder above it (the build tree holds it two folders up, an installed
+    prefix in its lib/ folder three up); else the loader's own search."""
+    given = os.environ.get("VORNIX_LIBRARY")
+    if given:
+        return given
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = here
+    for _ in range(5):
+        candidate = os.path.join(folder, LIBRARY_NAME)
+        if os.path.exists(candidate):
+            return candidate
+        folder = os.path.dirname(folder)
+    return LIBRARY_NAME
+
+
+library_path = _find_library()
+library = ctypes.CDLL(library_path)
+
+
+class Handle(ctypes.c_void_p):
+    """An opaque handle: pointer-sized, so 64-bit values survive. A null
+    handle is false and equal to None and 0."""
+
+    def __bool__(self):
+        return bool(self.value)
+
+    def __eq__(self, other):
+        if isinstance(other, Handle):
+            return (self.value or 0) == (other.value or 0)
+        if other is None or (isinstance(other, int) and other == 0):
+            return not self.value
+        return NotImplemented
+
+    def __hash__(self):
+        return hash(self.value or 0)
+
+    def __repr__(self):
+        return "%s(%s)" % (type(self).__name__, hex(self.value) if self.value else "null")
+
+
+class Text(ctypes.c_char_p):
+    """Narrow text: str is passed as UTF-8, bytes as they are."""
+
+    @classmethod
+    def from_param(cls, value):
+        if isinstance(value, str):
+            value = value.encode("utf-8")
+        return ctypes.c_char_p.from_param(value)
+
+
+def text_result(result, function, arguments):
+    """Text a function returns, as str."""
+    return result.decode("utf-8", "replace") if result else ""
+
+
+def record_result(record):
+    """A record a function returns the address of, copied out."""
+    def check(result, function, arguments):
+        return record.from_buffer_copy(result.contents) if result else record()
+    return check
+
+
+class Vec3Methods:
+    """Arithmetic for Vec3: +, -, * and / by a number, ==, iteration, length."""
+
+    def __add__(self, other):
+        return type(self)(self.X + other.X, self.Y + other.Y, self.Z + other.Z)
+
+    def __sub__(self, other):
+        return type(self)(self.X - other.X, self.Y - other.Y, self.Z - other.Z)
+
+    def __mul__(self, k):
+        return type(self)(self.X * k, self.Y * k, self.Z * k)
+
+    __rmul__ = __mul__
+
+    def __truediv__(self, k):
+        return type(self)(self.X / k, self.Y / k, self.Z / k)
+
+    def __neg__(self):
+        return type(self)(-self.X, -self.Y, -self.Z)
+
+    def __eq__(self, other):
+        return tuple(self) == tuple(other)
+
+    def __iter__(self):
+        return iter((self.X, self.Y, self.Z))
+
+    def __repr__(self):
+        return "Vec3(%g, %g, %g)" % (self.X, self.Y, self.Z)
+
+    def dot(self, other):
+        return self.X * other.X + self.Y * other.Y + self.Z * other.Z
+
+    def length(self):
+        return math.sqrt(self.dot(self))
+
+
+record_methods = {"Vec3": (Vec3Methods,)}
+
+
+def check_layout(record, size, offsets):
+    """The layout ctypes gives a record must be the one C gives it."""
+    actual = {name: getattr(record, name).offset for name in offsets}
+    if ctypes.sizeof(record) != size or actual != offsets:
+        raise ImportError("vornix: %s is laid out as %s (%d bytes), not as the library's %s (%d bytes)"
+                          % (record.__name__, actual, ctypes.sizeof(record), offsets, size))
+
+
+def bind(name, restype, argtypes, doc, errcheck=None):
+    function = getattr(library, name)
+    function.restype = restype
+    function.argtypes = argtypes
+    if errcheck:
+        function.errcheck = errcheck
+    try:
+        function.__doc__ = doc
+    except (AttributeError, TypeError):
+        pass
+    return function

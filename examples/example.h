@@ -1,0 +1,100 @@
+/*
+ * What every example shares: its window, its frame loop and the two ways it
+ * runs.
+ *
+ * Started as it is, an example runs until its window is closed or Escape is
+ * pressed. With VORNIX_EXAMPLE_FRAMES=N in the environment it draws exactly N
+ * frames, saves the last one to the file VORNIX_EXAMPLE_SHOT names (or to
+ * NAME.png in the working directory) and ends; that is how the pictures of
+ * the gallery are made and checked. Whatever changes on screen moves by a
+ * fixed step per frame, so N frames always give the same picture.
+ *
+ * Every example reads its media from Media/ in the working directory.
+ *
+ * A typical example:
+ *
+ *     Example ex;
+ *     if (!example_start(&ex, "hello", 640, 480, 0)) return 1;
+ *     ... load and create ...
+ *     while (example_frame(&ex)) {
+ *         BeginScene(0, 0, 0);
+ *         DrawScene();
+ *         EndScene();
+ *     }
+ *     return example_end(&ex);
+ */
+#ifndef EXAMPLE_H
+#define EXAMPLE_H
+
+#include "vornix.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+typedef struct Example {
+    const char* name;  /* the program's name, for messages and the picture */
+    long frames;       /* the frames to draw before saving the picture; 0 runs until closed */
+    long frame;        /* the frames begun so far: 1 during the first one */
+} Example;
+
+/* Opens the example's window, width x height pixels; stencil 1 for a
+ * stencil buffer (shadows). 1 started, 0 not (after saying why). */
+static int example_start(Example* ex, const char* name, int width, int height, int stencil) {
+    const char* frames = getenv("VORNIX_EXAMPLE_FRAMES");
+    ex->name = name;
+    ex->frames = frames ? atol(frames) : 0;
+    ex->frame = 0;
+    if (ex->frames < 0) ex->frames = 0;
+    /* 32 bits per pixel, in a window, no vertical sync when drawing a set
+     * number of frames (there is no one to watch them). */
+    if (!StartEngine(width, height, 32, 0, stencil, 0, ex->frames == 0)) {
+        fprintf(stderr, "%s: could not open a window: %s\n", name, GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+/* Called before each frame: 1 to draw it, 0 when the example is over
+ * (its frames drawn, the window closed, or Escape held down). */
+static int example_frame(Example* ex) {
+    if (ex->frames && ex->frame >= ex->frames) return 0;
+    if (!EngineRunning()) return 0;
+    if (KeyDown(VX_KEY_ESCAPE)) return 0;
+    ex->frame++;
+    return 1;
+}
+
+/* Says why something the example needs could not be made, stops the engine
+ * and gives the exit status 1. */
+static int example_fail(Example* ex, const char* what) {
+    fprintf(stderr, "%s: %s: %s (is Media/ in the working directory?)\n", ex->name, what, GetLastError());
+    StopEngine();
+    return 1;
+}
+
+/* Ends the example: saves the last frame when a number of frames was asked
+ * for, stops the engine and gives the exit status. */
+static int example_end(Example* ex) {
+    int status = 0;
+    if (ex->frames) {
+        const char* shot = getenv("VORNIX_EXAMPLE_SHOT");
+        char name[256];
+        if (!shot || !*shot) {
+            snprintf(name, sizeof name, "%s.png", ex->name);
+            shot = name;
+        }
+        if (ex->frame < ex->frames) {
+            fprintf(stderr, "%s: the window closed after %ld of %ld frames\n", ex->name, ex->frame, ex->frames);
+            status = 1;
+        } else if (!SaveScreenShot(shot)) {
+            fprintf(stderr, "%s: could not save %s: %s\n", ex->name, shot, GetLastError());
+            status = 1;
+        } else {
+            printf("%s: %ld frames drawn, the last saved to %s\n", ex->name, ex->frames, shot);
+        }
+    }
+    StopEngine();
+    return status;
+}
+
+#endif

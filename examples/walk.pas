@@ -1,0 +1,113 @@
+{ walk, in Free Pascal: examples/walk.c's walk through a level, with
+  collision, through the Pascal unit; frame for frame the same walk. The
+  arrow keys walk and turn; Escape or closing the window ends it.
+
+      cd build && fpc -Fubindings/pascal -Fl. -k-rpath -k. -FE. ../examples/walk.pas && ./walk
+
+  With VORNIX_EXAMPLE_FRAMES=N it draws exactly N frames, saves the last to
+  VORNIX_EXAMPLE_SHOT (or walk.png) and ends. }
+program walk;
+
+{$mode objfpc}{$H+}
+
+uses vornix, sysutils, math;
+
+var
+  frames, frame, status: Integer;
+  font: FontHandle;
+  mesh: MeshHandle;
+  level, camera, hit: NodeHandle;
+  walls: SelectorHandle;
+  at, moved, ahead: Vec3;
+  heading, step, turn: Single;
+  shot: AnsiString;
+
+procedure Fail(const what: String);
+begin
+  WriteLn(StdErr, 'walk: ', what, ': ', GetLastError, ' (is Media/ in the working directory?)');
+  StopEngine;
+  Halt(1);
+end;
+
+begin
+  frames := Max(0, StrToIntDef(GetEnvironmentVariable('VORNIX_EXAMPLE_FRAMES'), 0));
+  { No vertical sync when drawing a set number of frames: there is no one to watch them. }
+  if StartEngine(512, 384, 32, 0, 0, 0, Ord(frames = 0)) = 0 then
+  begin
+    WriteLn(StdErr, 'walk: could not open a window: ', GetLastError);
+    Halt(1);
+  end;
+  font := LoadBitmapFont('Media/Arial.bmp');
+
+  { The level lies in a zip archive: mount it, then load by name. }
+  OpenZipFile('Media/map-20kdm2.pk3', 1, 1);
+  mesh := LoadMesh('20kdm2.bsp');
+  if IsNull(font) or IsNull(mesh) then Fail('cannot load the font or the level');
+  level := CreateOctreeObject(mesh);
+  { The level's triangles, for the collision queries. }
+  walls := CreateOctreeCollisionStatic(mesh, level);
+  if IsNull(level) or IsNull(walls) then Fail('cannot make the level''s object or its selector');
+
+  at := MakeVec3(1750, 149, 1369); { where the walker's eyes are }
+  heading := 270;                  { degrees: 0 looks along +Z, 90 along +X }
+  camera := CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z);
+
+  frame := 0;
+  while not ((frames > 0) and (frame >= frames)) and (EngineRunning <> 0) and (KeyDown(VX_KEY_ESCAPE) = 0) do
+  begin
+    Inc(frame);
+    { What the walker wants this frame: turn (degrees) and step (world
+      units), a fixed amount per frame. }
+    step := 0;
+    turn := 0;
+    if KeyDown(VX_KEY_UP) <> 0 then step := 6;
+    if KeyDown(VX_KEY_DOWN) <> 0 then step := -6;
+    if KeyDown(VX_KEY_LEFT) <> 0 then turn := -2;
+    if KeyDown(VX_KEY_RIGHT) <> 0 then turn := 2;
+    if frames > 0 then { walking by itself }
+    begin
+      step := 6;
+      turn := 0.5;
+    end;
+    heading := heading + turn;
+    ahead := MakeVec3(Sin(DegToRad(heading)), 0, Cos(DegToRad(heading)));
+
+    { The body is an ellipsoid 30 wide and 50 high around the eyes; the move
+      is the step ahead plus a fall of 4 units a frame (gravity). The query
+      slides it along whatever it touches and gives back where it ends. }
+    hit := nil;
+    RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, @moved, @hit);
+    at := moved;
+    SetCameraPosition(camera, at.X, at.Y, at.Z);
+    SetCameraTarget(camera, at.X + ahead.X, at.Y + ahead.Y, at.Z + ahead.Z);
+
+    BeginScene(166, 235, 255);
+    DrawScene;
+    Draw2DText(font, UnicodeString(Format('at %.0f, %.0f, %.0f facing %.0f degrees',
+               [at.X, at.Y, at.Z, FMod(heading, 360)])), 10, 10, 500, 30);
+    Draw2DText(font, 'arrow keys: walk and turn', 10, 30, 500, 50);
+    EndScene;
+    SetWindowTitle(UnicodeString(Format('Vornix Engine - walk (Pascal), %d fps', [GetFps])));
+  end;
+
+  status := 0;
+  if frames > 0 then
+  begin
+    shot := GetEnvironmentVariable('VORNIX_EXAMPLE_SHOT');
+    if shot = '' then shot := 'walk.png';
+    if frame < frames then
+    begin
+      WriteLn(StdErr, 'walk: the window closed after ', frame, ' of ', frames, ' frames');
+      status := 1;
+    end
+    else if SaveScreenShot(PAnsiChar(shot)) = 0 then
+    begin
+      WriteLn(StdErr, 'walk: could not save ', shot, ': ', GetLastError);
+      status := 1;
+    end
+    else
+      WriteLn('walk: ', frames, ' frames drawn, the last saved to ', shot);
+  end;
+  StopEngine;
+  Halt(status);
+end.

@@ -1,0 +1,147 @@
+"""The Python binding as a game uses it: the package found in the build tree
+(or an installed prefix, PYTHONPATH), the library found from there, a short
+scene drawn in the level, pixels read back, refused handles, Vec3 values.
+Run from a folder with Media/ in it, on a display."""
+import ctypes
+import os
+import struct
+import tempfile
+import unittest
+
+import vornix as vx
+
+GL_BACK, GL_RGBA, GL_UNSIGNED_BYTE = 0x0405, 0x1908, 0x1401
+WIDTH, HEIGHT = 320, 240
+BLUE = (0, 0, 255)
+START = vx.Vec3(1750, 149, 1369)  # the walk's starting point, above the floor
+
+
+class Frame:
+    """The pixels of the frame under way, read from the back buffer."""
+
+    gl = ctypes.CDLL("libGL.so.1")
+
+    def __init__(self):
+        self.pixels = (ctypes.c_ubyte * (WIDTH * HEIGHT * 4))()
+        self.gl.glReadBuffer(GL_BACK)
+        self.gl.glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, self.pixels)
+
+    def at(self, x, y):  # y from the top
+        i = ((HEIGHT - 1 - y) * WIDTH + x) * 4
+        return tuple(self.pixels[i:i + 3])
+
+    def colours(self):
+        return {tuple(self.pixels[i:i + 3]) for i in range(0, len(self.pixels), 4)}
+
+    def share(self, colour):
+        every = [tuple(self.pixels[i:i + 3]) for i in range(0, len(self.pixels), 4)]
+        return every.count(colour) / len(every)
+
+
+def bmp_pixel(path, x, y):
+    """The colour at (x, y from the top) of an uncompressed 24- or 32-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    row = (bits * width + 31) // 32 * 4
+    line = height - 1 - y if height > 0 else y
+    i = offset + line * row + x * bits // 8
+    return data[i + 2], data[i + 1], data[i]
+
+
+def draw(red=0, green=0, blue=255):
+    vx.EngineRunning()
+    vx.BeginScene(red, green, blue)
+    vx.DrawScene()
+    frame = Frame()
+    vx.EndScene()
+    return frame
+
+
+class Binding(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        assert vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetLastError()
+
+    @classmethod
+    def tearDownClass(cls):
+        vx.StopEngine()
+
+    def setUp(self):
+        vx.DeleteAllObjects()
+
+    def test_a_white_cube_before_a_blue_background(self):
+        cube = vx.CreateCube(10.0)
+        self.assertTrue(cube)
+        vx.SetObjectLightOff(cube)
+        vx.CreateCamera(0, 0, -20, 0, 0, 0)
+        frame = draw(*BLUE)
+        self.assertEqual(frame.at(WIDTH // 2, HEIGHT // 2), (255, 255, 255))
+        self.assertEqual(frame.at(2, 2), BLUE)
+        # The frame as SaveScreenShot writes it.
+        with tempfile.TemporaryDirectory() as folder:
+            shot = os.path.join(folder, "frame.bmp")
+            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetLastError())
+            self.assertEqual(bmp_pixel(shot, WIDTH // 2, HEIGHT // 2), (255, 255, 255))
+            self.assertEqual(bmp_pixel(shot, 2, 2), BLUE)
+        # Moved out of sight, the cube leaves the background alone.
+        vx.SetObjectPosition(cube, 0, 1000, 0)
+        self.assertEqual(draw(*BLUE).colours(), {BLUE})
+
+    def test_the_level_is_drawn_and_stops_a_fall(self):
+        vx.OpenZipFile(os.path.join("Media", "map-20kdm2.pk3"), 1, 1)
+        mesh = vx.LoadMesh("20kdm2.bsp")
+        self.assertTrue(mesh, vx.GetLastError())
+        level = vx.CreateOctreeObject(mesh)
+        selector = vx.CreateOctreeCollisionStatic(mesh, level)
+        self.assertTrue(selector, vx.GetLastError())
+        vx.CreateCamera(START.X, START.Y, START.Z, START.X + 100, START.Y, START.Z)
+        frame = draw(*BLUE)
+        self.assertLess(frame.share(BLUE), 0.25, "the level should fill most of the view")
+        self.assertGreater(len(frame.colours()), 50)
+        # An ellipsoid dropped 1000 units comes to rest on the floor below the start.
+        end, hit = vx.Vec3(), vx.NodeHandle()
+        vx.RaycastEllipsoidFloats(selector, START.X, START.Y, START.Z, 30, 50, 30, 0, -1000, 0, end, hit)
+        self.assertAlmostEqual(end.X, START.X, delta=1)
+        self.assertLess(end.Y, START.Y)
+        self.assertGreater(end.Y, START.Y - 1000 + 100, "the floor should stop the fall")
+        self.assertEqual(hit, level)
+
+    def test_refused_handles_give_zero_and_say_why(self):
+        cube = vx.CreateCube(1.0)
+        vx.ObjectDelete(cube)
+        self.assertEqual(vx.ObjectPositionX(cube), 0.0)
+        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
+        self.assertEqual(vx.GetObjectId(None), 0)
+        self.assertEqual(vx.GetLastError(), "GetObjectId: no scene node given (the handle is 0)")
+        # A handle of another type is refused before the call; its bare value by the engine.
+        mesh = vx.LoadMesh(os.path.join("Media", "sydney.md2"))
+        self.assertTrue(mesh, vx.GetLastError())
+        with self.assertRaises(ctypes.ArgumentError):
+            vx.ObjectPositionX(mesh)
+        self.assertEqual(vx.ObjectPositionX(mesh.value), 0.0)
+        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
+        self.assertFalse(vx.NodeHandle())
+        self.assertEqual(vx.NodeHandle(), None)
+        self.assertEqual(vx.GetObjectName(None), "")
+
+    def test_vectors_and_text_round_trip(self):
+        node = vx.CreateCube(1.0)
+        self.assertGreater(node.value, 0)
+        vx.SetObjectPositionVector(node, vx.Vec3(1.5, -2.25, 1e6))
+        out = vx.Vec3()
+        vx.ObjectPositionVector(node, out)
+        self.assertEqual(out, vx.Vec3(1.5, -2.25, 1e6))
+        self.assertEqual(vx.ObjectPositionY(node), -2.25)
+        self.assertEqual((out + vx.Vec3(1, 1, 1)) * 2, vx.Vec3(5, -2.5, 2e6 + 2))
+        vx.SetObjectName(node, "cube é")
+        self.assertEqual(vx.GetObjectName(node), "cube é")
+        vx.SetWindowTitle("Vornix — Python")
+        self.assertEqual(vx.KeyEventAvailable(), 0)
+        self.assertEqual(vx.ReadKeyEvent().KeyCode, 0)
+        self.assertEqual((vx.VX_KEY_ESCAPE, vx.VX_MOUSE_WHEEL, vx.VX_TIME_UNKNOWN), (0x1B, 7, 0xFFFFFFFF))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

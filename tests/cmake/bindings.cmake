@@ -1,0 +1,26 @@
+# The bindings, each run in its language against the build tree: a short
+# scene on the test display with pixels read back, refused handles, records.
+# A sanitizer build's library loads only into sanitized programs, which the
+# interpreters and compilers are not: plain builds only.
+if(NOT VX_SANITIZE)
+  add_test(NAME binding_python
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python --unset=VORNIX_LIBRARY
+            ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_python.py
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  find_program(VX_LUAJIT luajit REQUIRED)
+  add_test(NAME binding_lua
+    COMMAND ${CMAKE_COMMAND} -E env "LUA_PATH=${CMAKE_BINARY_DIR}/bindings/lua/?.lua" --unset=VORNIX_LIBRARY
+            ${VX_LUAJIT} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_lua.lua
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_test(NAME binding_pascal
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
+            ${CMAKE_BINARY_DIR}/bindings/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # What each function's reference entry says a refused call reports, checked
+  # through the Python binding.
+  add_test(NAME reference_refusals
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
+            ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,597 @@
+#!/usr/bin/env python3
+"""The interface's one machine-readable description, read from engine/vornix.h.
+
+    interface.py describe HEADER JSON [--layout-check C]
+        writes the description (JSON) and, with --layout-check, a C file of
+        static assertions that the build compiles against the header: every
+        record's offsets and size, every constant's value and every
+        function's type as this description gives them.
+    interface.py exports JSON --version-script MAP --list TXT
+        writes the linker version script and the export list ("Name VERSION"
+        a line) from the description.
+
+The header is read as the compiler reads it for the parts that matter here:
+functions declared from a table of rows (#define TABLE(X) X(...) X(...),
+a #define DECLARE(a, b, c) template and TABLE(DECLARE)) are expanded row by
+row. Each declaration's comment is the one right above it, or the one above
+the run of declarations it belongs to.
+"""
+import argparse
+import json
+import re
+import sys
+
+EXTENSIONS_MARKER = "Extensions"
+FIRST_VERSION = "VORNIX_1"
+EXTENSION_VERSION = "VORNIX_2"
+
+SCALARS = {
+    "int": {"size": 4, "kind": "int"},
+    "unsigned int": {"size": 4, "kind": "unsigned"},
+    "float": {"size": 4, "kind": "float"},
+    "wchar_t": {"size": 4, "kind": "int"},
+}
+
+
+class HeaderError(Exception):
+    pass
+
+
+def one_line(text):
+    return " ".join(text.split())
+
+
+def comment_text(raw):
+    """The words of a /* ... */ comment, without its stars."""
+    body = raw[2:-2]
+    lines = [re.sub(r"^\s*\*?\s?", "", line) for line in body.split("\n")]
+    return one_line(" ".join(lines))
+
+
+def comment_lines(raw):
+    """A comment's lines without their stars, blank lines kept."""
+    body = raw[2:-2].strip("\n")
+    return "\n".join(re.sub(r"^\s*\* ?", "", line).rstrip() for line in body.split("\n")).strip()
+
+
+def tokens(header):
+    """The header as a list of (kind, text) items: comment, directive, code.
+    Continued directive lines are joined."""
+    items = []
+    i, n = 0, len(header)
+    code = []
+
+    def flush():
+        text = "".join(code).strip()
+        if text:
+            items.append(("code", text))
+        code.clear()
+
+    at_line_start = True
+    while i < n:
+        if header.startswith("/*", i):
+            flush()
+            end = header.index("*/", i) + 2
+            items.append(("comment", header[i:end]))
+            i = end
+            at_line_start = False
+            continue
+        if header.startswith("//", i):
+            i = header.index("\n", i)
+            continue
+        c = header[i]
+        if at_line_start and c == "#":
+            flush()
+            j = i
+            while True:
+                k = header.find("\n", j)
+                if k == -1:
+                    k = n
+                if header[k - 1] == "\\":
+                    j = k + 1
+                    continue
+                break
+            directive = header[i:k].replace("\\\n", " ")
+            # A comment on a directive's line is not part of it.
+            m = re.search(r"/\*.*?\*/\s*$", directive)
+            trailing = None
+            if m:
+                trailing = m.group(0).strip()
+                directive = directive[: m.start()]
+            items.append(("directive", one_line(directive)))
+            if trailing:
+                items.append(("trailing", trailing))
+            i = k
+            continue
+        if c == "\n":
+            at_line_start = True
+            code.append(c)
+            i += 1
+            continue
+        if not c.isspace():
+            at_line_start = False
+        code.append(c)
+        if c in ";{}":
+            flush()
+        i += 1
+    flush()
+    return items
+
+
+def parse_number(text):
+    text = text.strip()
+    m = re.fullmatch(r"(0[xX][0-9A-Fa-f]+|\d+)[uUlL]*", text)
+    if not m:
+        return None
+    return int(m.group(1), 0)
+
+
+def split_args(text):
+    text = text.strip()
+    if text in ("", "void"):
+        return []
+    return [a.strip() for a in text.split(",")]
+
+
+def c_declarator(text):
+    """'const Vec3* start' -> ('const Vec3*', 'start')."""
+    m = re.fullmatch(r"(.*?[\s*])([A-Za-z_]\w*)", text.strip())
+    if not m:
+        raise HeaderError("cannot read the parameter '%s'" % text)
+    ctype = re.sub(r"\s*\*", "*", one_line(m.group(1))).strip()
+    return ctype, m.group(2)
+
+
+# ---- unit notes --------------------------------------------------------------
+
+UNIT_NAMES = r"[A-Za-z][A-Za-z0-9]*(?: [a-z][A-Za-z0-9]*)?"
+UNIT_CLAUSE = re.compile(r"^(%s(?:, %s)*): (.+)$" % (UNIT_NAMES, UNIT_NAMES))
+AT_CLAUSE = re.compile(r"\(([A-Za-z]\w*(?:, [A-Za-z]\w*)*)\), ([a-z][^()]*)$")
+COLOUR_ARG = re.compile(r"(?:^|[a-z])(?:red|Red|green|Green|blue|Blue)$")
+
+
+def clauses(doc):
+    """A comment's sentences and their ';' parts, each stripped."""
+    parts = []
+    depth = 0
+    current = ""
+    for i, c in enumerate(doc):
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth = max(0, depth - 1)
+        end_of_sentence = c == "." and (i + 1 == len(doc) or doc[i + 1] == " ")
+        if depth == 0 and (c == ";" or end_of_sentence):
+            parts.append(current.strip())
+            current = ""
+            continue
+        current += c
+    if current.strip():
+        parts.append(current.strip())
+    return [p for p in parts if p]
+
+
+def args_named(name, args):
+    """The arguments a name in a unit note stands for: the argument itself,
+    the X/Y/Z or Min/Max parts of a group (pos: posX, posY, posZ), the
+    arguments that contain a phrase (per second: minPerSecond), colours."""
+    exact = [a for a in args if a["name"] == name]
+    if exact:
+        return exact
+    if name in ("colours", "colour"):
+        return [a for a in args if COLOUR_ARG.search(a["name"])]
+    if name == "All vectors":
+        return [a for a in args if a.get("record") == "Vec3"]
+    if " " in name:
+        joined = "".join(w.capitalize() for w in name.split())
+        return [a for a in args if joined.lower() in a["name"].lower()]
+    return [a for a in args if re.fullmatch(re.escape(name) + r"(?:X|Y|Z|Min|Max)", a["name"])]
+
+
+def read_units(function, by_name):
+    """Fills in each argument's unit from the notes of the function's comment
+    ("x, y, z: world units; visible: flag."), its kind for flags, and takes
+    the notes of another function where the comment says "the rest as F"."""
+    args = function["args"]
+    for clause in clauses(function["doc"]):
+        m = re.search(r"the rest as (\w+)", clause)
+        if m and m.group(1) in by_name:
+            other = {a["name"]: a for a in by_name[m.group(1)]["args"]}
+            for a in args:
+                o = other.get(a["name"])
+                if o and "unit" not in a and a["kind"] == o["kind"] or (o and o["kind"] in ("flag", "int flag") and a["kind"] == "int"):
+                    if o.get("unit") and "unit" not in a:
+                        a["unit"] = o["unit"]
+                    if o["kind"] in ("flag", "int flag") and a["kind"] == "int":
+                        a["kind"] = o["kind"]
+            continue
+        m = UNIT_CLAUSE.match(clause) or AT_CLAUSE.search(clause)
+        if not m:
+            # "name (flag)" inside a sentence.
+            for f in re.finditer(r"(\w+) \((int flag|flag)\)", clause):
+                for a in args_named(f.group(1), args):
+                    if a["kind"] == "int":
+                        a["kind"] = f.group(2)
+            continue
+        names = [n.strip() for n in m.group(1).split(",")]
+        unit = m.group(2).strip()
+        flag = re.match(r"(int )?flags?(?:, |$)", unit)
+        if flag:
+            unit = unit[flag.end():]
+        named = [a for name in names for a in args_named(name, args)]
+        if unit.startswith("all "):
+            # "(left, top)-(right, bottom) at (x, y), all pixels".
+            unit = unit[len("all "):]
+            inside = re.findall(r"\(([^()]*)\)", clause)
+            named = [a for a in args if any(a["name"] in split_args(p) for p in inside)]
+        for a in named:
+            if flag and a["kind"] == "int":
+                a["kind"] = "int flag" if flag.group(1) else "flag"
+            if unit and "unit" not in a:
+                a["unit"] = unit
+    # "Shows (flag true) or hides": the function's one int argument is a flag.
+    m = re.search(r"\((int flag|flag) true\)", function["doc"])
+    if m:
+        ints = [a for a in args if a["kind"] == "int"]
+        if len(ints) == 1:
+            ints[0]["kind"] = m.group(1)
+
+
+# ---- the description ---------------------------------------------------------
+
+
+def describe(header_text):
+    items = tokens(header_text)
+    version = {}
+    handles = []
+    handle_kind = {}
+    records = []
+    record_names = {}
+    constants = []
+    groups = []
+    families = []
+    functions = []
+    tables = {}
+    templates = {}
+    family = None
+    extension = False
+    pending = None  # the comment waiting for the next declaration
+    run_doc = None  # the comment of the run of declarations under way
+
+    def take_comment():
+        nonlocal pending
+        doc, pending = pending, None
+        return doc
+
+    def add_function(decl, doc):
+        m = re.fullmatch(r"VX_API\s+(.+?)\s*\b([A-Za-z_]\w*)\s*\((.*)\)\s*;", one_line(decl))
+        if not m:
+            raise HeaderError("cannot read the declaration '%s'" % one_line(decl))
+        rtype = re.sub(r"\s*\*", "*", m.group(1)).strip()
+        name = m.group(2)
+        args = []
+        for raw in split_args(m.group(3)):
+            ctype, aname = c_declarator(raw)
+            args.append(argument(ctype, aname))
+        for i, a in enumerate(args):
+            # An array is followed by its length: keyMap, keyMapSize.
+            if a["kind"] == "address" and i + 1 < len(args) and args[i + 1]["name"] == a["name"] + "Size":
+                a["kind"] = "array"
+                a["length"] = args[i + 1]["name"]
+        text = doc or ""
+        if text.startswith("Extension: "):
+            text = text[len("Extension: "):]
+            text = text[:1].upper() + text[1:]
+        functions.append({
+            "name": name,
+            "family": family["name"] if family else "",
+            "doc": text,
+            "returns": returns(rtype),
+            "args": args,
+            "extension": extension,
+            "version": EXTENSION_VERSION if extension else FIRST_VERSION,
+        })
+
+    def argument(ctype, name):
+        a = {"name": name, "type": ctype}
+        base = ctype.replace("const ", "").rstrip("*").strip()
+        pointer = ctype.count("*")
+        const = ctype.startswith("const ")
+        if pointer == 0:
+            if base in handle_kind:
+                a.update(kind="handle", handle=base)
+            elif base in record_names:
+                a.update(kind="record", record=base)
+            elif base in SCALARS:
+                a["kind"] = SCALARS[base]["kind"]
+            else:
+                raise HeaderError("unknown type '%s' of %s" % (ctype, name))
+            a["direction"] = "in"
+            return a
+        if base == "char" and const and pointer == 1:
+            a.update(kind="text", direction="in")
+            return a
+        if base == "wchar_t" and const and pointer == 1:
+            a.update(kind="wide text", direction="in")
+            return a
+        a["kind"] = "address"
+        a["direction"] = "in" if const else ("out" if re.match(r"out[A-Z]", name) else "in out")
+        if base in record_names:
+            a["record"] = base
+        elif base in handle_kind:
+            a["handle"] = base
+        elif base in SCALARS:
+            a["scalar"] = base
+        else:
+            raise HeaderError("unknown type '%s' of %s" % (ctype, name))
+        return a
+
+    def returns(ctype):
+        base = ctype.replace("const ", "").rstrip("*").strip()
+        if ctype == "void":
+            return {"type": "void", "kind": "void"}
+        if ctype in SCALARS:
+            return {"type": ctype, "kind": SCALARS[ctype]["kind"], "failure": 0.0 if ctype == "float" else 0}
+        if ctype in handle_kind:
+            return {"type": ctype, "kind": "handle", "handle": ctype, "failure": None}
+        if ctype == "const char*":
+            return {"type": ctype, "kind": "text", "failure": ""}
+        if base in record_names and ctype.endswith("*"):
+            return {"type": ctype, "kind": "address", "record": base, "failure": "a record of zeros"}
+        raise HeaderError("unknown return type '%s'" % ctype)
+
+    i = 0
+    while i < len(items):
+        kind, text = items[i]
+        i += 1
+        if kind == "comment":
+            words = comment_text(text)
+            if "doc" not in version and not families and not functions:
+                # The header's own opening comment: what the interface is and its conventions.
+                version["doc"] = comment_lines(text)
+                continue
+            m = re.fullmatch(r"-+ (.+?) -+", words)
+            if m:
+                title = m.group(1)
+                if title == EXTENSIONS_MARKER:
+                    extension = True
+                family = {"name": title, "doc": ""}
+                families.append(family)
+                pending = run_doc = None
+                continue
+            pending = words
+            run_doc = None
+            continue
+        if kind == "trailing":
+            continue
+        if kind == "directive":
+            m = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\s+(.+)", text)
+            mt = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(X\)\s+(.*)", text)
+            md = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(([^)]*)\)\s+(VX_API .*)", text)
+            if mt:
+                rows = [split_args(r) for r in re.findall(r"\bX\(([^)]*)\)", mt.group(2))]
+                tables[mt.group(1)] = {"rows": rows, "doc": take_comment() or ""}
+            elif md:
+                templates[md.group(1)] = {"params": split_args(md.group(2)), "body": md.group(3)}
+            elif m and m.group(1).startswith("VORNIX_VERSION_"):
+                version[m.group(1)[len("VORNIX_VERSION_"):].lower()] = parse_number(m.group(2))
+                take_comment()
+            elif m and parse_number(m.group(2)) is not None and m.group(1).startswith("VX_"):
+                value_text = m.group(2).strip()
+                doc = take_comment() or ""
+                ctype = "unsigned int" if re.search(r"[uU]", value_text) else "int"
+                groups.append({"name": m.group(1), "doc": doc})
+                constants.append({"name": m.group(1), "group": m.group(1), "value": parse_number(value_text),
+                                  "type": ctype, "doc": doc})
+            continue
+        # Code.
+        m = re.fullmatch(r"typedef struct (\w+)\s*\*\s*(\w+)\s*;", one_line(text))
+        if m:
+            doc = ""
+            if i < len(items) and items[i][0] == "comment":
+                doc = comment_text(items[i][1])
+                i += 1
+            handles.append({"name": m.group(2), "struct": m.group(1),
+                            "kind": re.sub(r"^Vornix", "", m.group(1)).lower(), "doc": doc})
+            handle_kind[m.group(2)] = handles[-1]
+            take_comment()
+            continue
+        m = re.fullmatch(r"typedef struct (\w+)\s*\{", one_line(text))
+        if m:
+            doc = take_comment() or ""
+            fields = []
+            while items[i][0] != "code" or not items[i][1].startswith("}"):
+                if items[i][0] == "code":
+                    fm = re.fullmatch(r"(\w+)\s+([\w\s,]+);", one_line(items[i][1]))
+                    if not fm:
+                        raise HeaderError("cannot read the field '%s'" % items[i][1])
+                    for fname in fm.group(2).split(","):
+                        fields.append({"name": fname.strip(), "type": fm.group(1)})
+                i += 1
+            end = one_line(items[i][1])
+            i += 1
+            if end == "}" and i < len(items) and items[i][0] == "code":
+                end += " " + one_line(items[i][1])
+                i += 1
+            if not re.fullmatch(r"\}\s*%s\s*;" % m.group(1), end):
+                raise HeaderError("record %s does not end as '} %s;'" % (m.group(1), m.group(1)))
+            record = layout(m.group(1), fields, record_names)
+            record["doc"] = doc
+            records.append(record)
+            record_names[record["name"]] = record
+            continue
+        m = re.fullmatch(r"enum (\w+)\s*\{", one_line(text))
+        if m:
+            doc = take_comment() or ""
+            group = {"name": m.group(1), "doc": doc}
+            groups.append(group)
+            value = -1
+            closed = False
+            while not closed:
+                kind_, body = items[i]
+                i += 1
+                if kind_ != "code":
+                    continue
+                if body.endswith("}"):
+                    body, closed = body[:-1], True
+                # The comment after an enumerator (before or after its comma) is its doc.
+                for entry in [e for e in body.split(",") if e.strip()]:
+                    em = re.fullmatch(r"\s*(\w+)\s*(?:=\s*(.+?))?\s*", entry)
+                    if not em:
+                        raise HeaderError("cannot read the enumerator '%s'" % entry)
+                    value = parse_number(em.group(2)) if em.group(2) else value + 1
+                    if value is None:
+                        raise HeaderError("cannot read the value of %s" % em.group(1))
+                    constants.append({"name": em.group(1), "group": m.group(1), "value": value, "type": "int", "doc": ""})
+                if not closed and i < len(items) and items[i][0] == "comment":
+                    constants[-1]["doc"] = comment_text(items[i][1])
+            continue
+        mi = re.fullmatch(r"([A-Za-z_]\w*)\(([A-Za-z_]\w*)\)", one_line(text))
+        if mi and mi.group(1) in tables:
+            table = tables[mi.group(1)]
+            template = templates.get(mi.group(2))
+            if not template:
+                raise HeaderError("%s is used with %s, which is not a declaration" % (mi.group(1), mi.group(2)))
+            for row in table["rows"]:
+                values = dict(zip(template["params"], row))
+                decl = re.sub(r"\b\w+\b", lambda w: values.get(w.group(0), w.group(0)), template["body"])
+                add_function(decl, row_doc(table["doc"], template["params"], row))
+            continue
+        if text.startswith("VX_API"):
+            doc = take_comment()
+            if doc is not None:
+                run_doc = doc
+            add_function(text, run_doc)
+            continue
+        # Anything else (extern "C", closing braces) ends a run.
+        pending = run_doc = None
+
+    header_doc = version.pop("doc", "")
+    for name, value in version.items():
+        if value is None:
+            raise HeaderError("VORNIX_VERSION_%s is not a number" % name.upper())
+    by_name = {}
+    for f in functions:
+        if f["name"] in by_name:
+            raise HeaderError("%s is declared twice" % f["name"])
+        by_name[f["name"]] = f
+    for f in functions:
+        read_units(f, by_name)
+    return {
+        "version": version,
+        "doc": header_doc,
+        "wchar_t": {"size": 4, "encoding": "UCS-4"},
+        "families": families,
+        "handles": handles,
+        "records": records,
+        "constant_groups": groups,
+        "constants": constants,
+        "functions": functions,
+    }
+
+
+def row_doc(doc, params, row):
+    """The comment of one row of a table: the clause after "which" of the
+    table's comment with the row's values put in, or its first sentence."""
+    m = re.search(r"\bwhich (.+?)(?:;|\.(?: |$))", doc)
+    if not m:
+        return clauses(doc)[0] + "." if doc else ""
+    # The comment names the row's parts as it shows a row: X(Function, FLAG, value).
+    shown = re.search(r"\bX\(([^)]*)\)", doc)
+    if shown and len(split_args(shown.group(1))) == len(row):
+        params = split_args(shown.group(1))
+    values = dict(zip(params, row))
+    # A part's name is replaced wherever it stands as a word or after "_" (EMF_FLAG).
+    text = re.sub(r"(?<![A-Za-z0-9])[A-Za-z]\w*?(?![A-Za-z0-9])", lambda w: values.get(w.group(0), w.group(0)), m.group(1))
+    return text[:1].upper() + text[1:] + "."
+
+
+def layout(name, fields, records):
+    """Offsets and size as the C compiler lays the record out."""
+    offset = 0
+    align = 1
+    out = []
+    for f in fields:
+        if f["type"] in SCALARS:
+            size = fa = SCALARS[f["type"]]["size"]
+        elif f["type"] in records:
+            size, fa = records[f["type"]]["size"], records[f["type"]]["align"]
+        else:
+            raise HeaderError("unknown type %s of %s.%s" % (f["type"], name, f["name"]))
+        offset = (offset + fa - 1) // fa * fa
+        out.append({"name": f["name"], "type": f["type"], "offset": offset, "size": size})
+        offset += size
+        align = max(align, fa)
+    size = (offset + align - 1) // align * align
+    return {"name": name, "size": size, "align": align, "fields": out}
+
+
+def layout_check(desc):
+    """A C file that compiles only when the description matches the header."""
+    out = ["/* Generated by tools/interface.py: compiles only when vornix-interface.json",
+           " * gives the layouts, values and types the compiler sees in vornix.h. */",
+           "#include <stddef.h>", "#include \"vornix.h\"", ""]
+    for r in desc["records"]:
+        out.append('_Static_assert(sizeof(%s) == %d, "size of %s");' % (r["name"], r["size"], r["name"]))
+        for f in r["fields"]:
+            out.append('_Static_assert(offsetof(%s, %s) == %d, "offset of %s.%s");'
+                       % (r["name"], f["name"], f["offset"], r["name"], f["name"]))
+    for c in desc["constants"]:
+        out.append('_Static_assert(%s == %du, "value of %s");' % (c["name"], c["value"], c["name"]))
+    for f in desc["functions"]:
+        params = ", ".join(a["type"] for a in f["args"]) or "void"
+        out.append('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
+                   % (f["name"], f["returns"]["type"], params, f["name"]))
+    for k, v in desc["version"].items():
+        out.append('_Static_assert(VORNIX_VERSION_%s == %d, "version");' % (k.upper(), v))
+    out.append("")
+    return "\n".join(out)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    d = sub.add_parser("describe")
+    d.add_argument("header")
+    d.add_argument("json")
+    d.add_argument("--layout-check")
+    e = sub.add_parser("exports")
+    e.add_argument("json")
+    e.add_argument("--version-script", required=True)
+    e.add_argument("--list", required=True)
+    args = parser.parse_args()
+    try:
+        if args.command == "describe":
+            with open(args.header, encoding="utf-8") as f:
+                desc = describe(f.read())
+            if not desc["functions"]:
+                raise HeaderError("no functions declared")
+            write(args.json, json.dumps(desc, indent=1) + "\n")
+            if args.layout_check:
+                write(args.layout_check, layout_check(desc))
+        else:
+            with open(args.json, encoding="utf-8") as f:
+                desc = json.load(f)
+            nodes = {}
+            for fn in desc["functions"]:
+                nodes.setdefault(fn["version"], []).append(fn["name"])
+            script = []
+            previous = None
+            for node in sorted(nodes):
+                names = "".join("    %s;\n" % n for n in nodes[node])
+                local = "  local: *;\n" if previous is None else ""
+                script.append("%s {\n  global:\n%s%s}%s;\n" % (node, names, local, " " + previous if previous else ""))
+                previous = node
+            write(args.version_script, "".join(script))
+            write(args.list, "".join("%s %s\n" % (fn["name"], fn["version"]) for fn in desc["functions"]))
+    except HeaderError as err:
+        sys.exit("interface.py: %s: %s" % (getattr(args, "header", args.json), err))
+
+
+if __name__ == "__main__":
+    main()

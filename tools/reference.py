@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""The reference and the cheatsheet, written from the interface's description.
+
+    reference.py JSON DOCS_DIR     writes DOCS_DIR/reference.md and DOCS_DIR/cheatsheet.md
+    reference.py JSON --check DOCS_DIR
+                                   fails when the files in DOCS_DIR differ from what
+                                   it would write (they are committed: this keeps
+                                   them from going stale)
+
+What a refused call gives and says comes from the description: each handle
+argument ("no <kind> given", "<address> is not a live <kind>"), each address
+it needs ("<name> is a null address"), the engine or the sound engine not
+started, and, for the functions that read a file, why the file did not
+load. The few functions that need no engine, and those that take 0 as
+"nothing to do", are named below, as the header's conventions say of them.
+"""
+import json
+import os
+import sys
+
+# Functions that work without the engine: starting and stopping it, the
+# input queues ("the input queue functions work at any time"), constant
+# answers, and the last error.
+ANY_TIME = {"StartEngine", "EngineRunning", "StopEngine", "KeyEventAvailable", "ReadKeyEvent",
+            "MouseEventAvailable", "ReadMouseEvent", "KeyDown", "GetSlideX", "GetSlideY", "GetSlideZ",
+            "GetLastError", "StartSoundEngine", "StopSoundEngine"}
+# Functions that give something back or away: 0 is quietly nothing to do, as free(NULL).
+ZERO_IS_NOTHING = {"DeleteMesh", "ObjectDelete", "DeleteTexture", "ReleaseSound"}
+SOUND_FAMILY = "Sound"
+HANDLE_NAMES = {"node": "scene node"}
+# Functions that take any scene node, whatever their argument is called.
+ANY_NODE = {"HideLight", "ShowLight"}
+# Node arguments whose name says the node type the function needs.
+NODE_KINDS = {"camera": "camera", "light": "light", "particles": "particle system", "terrain": "terrain",
+              "meshNode": "animated-mesh node"}
+
+KIND_WORDS = {
+    "int": "integer", "unsigned": "unsigned integer", "float": "float", "flag": "flag (low byte)",
+    "int flag": "int flag (whole value)", "text": "text (UTF-8)", "wide text": "wide text (wchar_t, UCS-4)",
+}
+
+
+def handle_name(desc, handle_type):
+    kind = next(h["kind"] for h in desc["handles"] if h["name"] == handle_type)
+    return HANDLE_NAMES.get(kind, kind)
+
+
+def node_kind(f, a):
+    """The kind of scene node a node argument must be, as the refusal names
+    it: the one its name or the function's comment or family asks for."""
+    if "(any node)" in f["doc"]:
+        return "scene node"
+    if "animated-mesh node" in f["family"] or "to an animated-mesh node" in f["doc"]:
+        return "animated-mesh node"
+    return NODE_KINDS.get(a["name"], "scene node") if f["name"] not in ANY_NODE else "scene node"
+
+
+def describe_kind(desc, a):
+    kind = a["kind"]
+    if kind == "handle":
+        return "%s handle" % handle_name(desc, a["handle"])
+    if kind == "record":
+        return "`%s` by value" % a["record"]
+    if kind == "array":
+        return "address of `%s` entries, %s of them" % (a["record"], "`%s`" % a["length"])
+    if kind == "address":
+        what = a.get("record") or a.get("handle") or a.get("scalar")
+        return {"in": "address of a `%s` it reads", "out": "address of a `%s` it writes",
+                "in out": "address of a `%s` it reads and writes"}[a["direction"]] % what
+    return KIND_WORDS[kind]
+
+
+def signature(f):
+    args = ", ".join("%s %s" % (a["type"], a["name"]) for a in f["args"]) or "void"
+    return "%s %s(%s);" % (f["returns"]["type"], f["name"], args)
+
+
+def failure_value(f):
+    r = f["returns"]
+    if r["kind"] == "void":
+        return None
+    if r["kind"] == "handle":
+        return "0 (no handle)"
+    if r["kind"] == "text":
+        return '"" (empty text)'
+    if r["kind"] == "address":
+        return "the address of %s" % r["failure"]
+    return "0.0" if r["kind"] == "float" else "0"
+
+
+def reads_file(f):
+    return (f["name"].startswith("Load") or f["name"] == "OpenZipFile"
+            or (f["returns"]["kind"] == "handle" and any(a["kind"] == "text" and "File" in a["name"] for a in f["args"]))) \
+        and f["family"] != SOUND_FAMILY
+
+
+def plays_file(f):
+    return f["family"] == SOUND_FAMILY and any(a["name"] == "fileName" for a in f["args"])
+
+
+def optional(f, a):
+    """A handle argument that may be 0: a parent, or one the comment says 0 is fine for."""
+    return a["name"] == "parent" or "0 leaves" in f["doc"] or "%s 0 " % a["name"] in f["doc"]
+
+
+def refusals(desc, f):
+    """What a refused call says, as (when, message) pairs."""
+    out = []
+    name = f["name"]
+    sound = f["family"] == SOUND_FAMILY
+    if sound and name not in ANY_TIME:
+        out.append(("the sound engine is not started", "%s: the sound engine is not started" % name))
+    for a in f["args"]:
+        if a["kind"] == "handle":
+            kind = handle_name(desc, a["handle"])
+            if kind == "scene node":
+                kind = node_kind(f, a)
+            if name not in ZERO_IS_NOTHING and not optional(f, a):
+                out.append(("`%s` is 0" % a["name"], "%s: no %s given (the handle is 0)" % (name, kind)))
+            out.append(("`%s` is not live or of another kind" % a["name"],
+                        "%s: 0x… is not a live %s (or: is a …, not a %s)" % (name, kind, kind)))
+    if name not in ANY_TIME and not sound:
+        out.append(("the engine is not started", "%s: the engine is not started" % name))
+    for a in f["args"]:
+        if a["kind"] == "address":
+            out.append(("`%s` is 0" % a["name"], "%s: %s is a null address" % (name, a["name"])))
+    if reads_file(f):
+        out.append(("the file is missing, a folder, unreadable, of a format no loader reads, or corrupt",
+                    '%s: cannot open "…": no such file / cannot load "…": format not supported / '
+                    'cannot load "…": the file is corrupt' % name))
+    if plays_file(f):
+        out.append(("the file cannot be opened or decoded", '%s: cannot play "…": reason' % name))
+    return out
+
+
+def table(rows, head):
+    out = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    for r in rows:
+        out.append("| " + " | ".join(c.replace("|", "\\|") for c in r) + " |")
+    return out
+
+
+def anchor(text):
+    keep = "".join(c if c.isalnum() or c in " -" else "" for c in text.lower())
+    return keep.replace(" ", "-")
+
+
+def families(desc):
+    seen = []
+    for f in desc["functions"]:
+        if f["family"] not in seen:
+            seen.append(f["family"])
+    return seen
+
+
+def reference(desc):
+    v = desc["version"]
+    out = ["# Vornix Engine reference", "",
+           "Version %d.%d.%d of the interface (`vornix.h`, `libvornix.so.%d`). Generated from "
+           "`vornix-interface.json` by `tools/reference.py` (`make docs`); do not edit." % (
+               v["major"], v["minor"], v["patch"], v["major"]), ""]
+    out += ["## The interface", "", "```text", desc["doc"], "```", "",
+            "`wchar_t` is %d bytes on Linux: wide text is %s, one 32-bit code point a character, "
+            "ending with 0." % (desc["wchar_t"]["size"], desc["wchar_t"]["encoding"]), ""]
+    out += ["## Contents", ""]
+    for fam in families(desc):
+        out.append("- [%s](#%s)" % (fam, anchor(fam)))
+    out += ["- [Handle types](#handle-types)", "- [Records](#records)", "- [Constants](#constants)", ""]
+    for fam in families(desc):
+        out += ["## %s" % fam, ""]
+        for f in [f for f in desc["functions"] if f["family"] == fam]:
+            out += ["### %s" % f["name"], "", "```c", signature(f), "```", ""]
+            if f["extension"]:
+                out += ["*Extension: exported under %s.*" % f["version"], ""]
+            out += [f["doc"], ""]
+            if f["args"]:
+                out += table([("`%s`" % a["name"], "`%s`" % a["type"], describe_kind(desc, a), a.get("unit", ""))
+                              for a in f["args"]], ["Argument", "C type", "Kind", "Unit or meaning"])
+                out.append("")
+            failure = failure_value(f)
+            r = f["returns"]
+            if failure is None:
+                out.append("**Returns** nothing.")
+            else:
+                out.append("**Returns** `%s`; %s when refused or failed." % (r["type"], failure))
+            out.append("")
+            refused = refusals(desc, f)
+            if refused:
+                what = "does nothing" + (" and returns %s" % failure if failure else "")
+                out.append("**Refused** (%s, and says why on standard error and in GetLastError):" % what)
+                out.append("")
+                for when, message in refused:
+                    out.append("- %s: \"%s\"" % (when, message))
+                out.append("")
+            if f["name"] in ZERO_IS_NOTHING:
+                out += ["Given 0, it does nothing and says nothing.", ""]
+    out += ["## Handle types", ""]
+    out += table([("`%s`" % h["name"], handle_name(desc, h["name"]), h["doc"]) for h in desc["handles"]],
+                 ["Type", "Kind", "What it is"])
+    out += ["", "Handles are pointer-sized; 0 is none. Keep them in a pointer-sized variable.", ""]
+    out += ["## Records", ""]
+    for r in desc["records"]:
+        out += ["### %s" % r["name"], "", "%s (%d bytes)" % (r["doc"] or r["name"], r["size"]), ""]
+        out += table([("`%s`" % f["name"], "`%s`" % f["type"], str(f["offset"]), str(f["size"])) for f in r["fields"]],
+                     ["Field", "Type", "Offset", "Size"])
+        out.append("")
+    out += ["## Constants", ""]
+    if not desc["constants"]:
+        out += ["None.", ""]
+    for g in desc["constant_groups"]:
+        out += ["### %s" % g["name"], "", g["doc"], ""]
+        out += table([("`%s`" % c["name"], str(c["value"]) if c["value"] < 256 else hex(c["value"]), c["doc"])
+                      for c in desc["constants"] if c["group"] == g["name"]], ["Name", "Value", "Meaning"])
+        out.append("")
+    return "\n".join(out)
+
+
+def cheatsheet(desc):
+    v = desc["version"]
+    out = ["# Vornix Engine cheatsheet", "",
+           "Every function of version %d.%d.%d on one page; [reference.md](reference.md) has each one in full. "
+           "Generated by `tools/reference.py` (`make docs`); do not edit." % (v["major"], v["minor"], v["patch"]), "",
+           "Handles are pointers (0 none); a flag uses its low byte; wide text is UCS-4 (4-byte `wchar_t`); "
+           "a refused call does nothing, returns 0 and says why in `GetLastError()`.", ""]
+    for fam in families(desc):
+        out += ["## %s" % fam, "", "```c"]
+        for f in [f for f in desc["functions"] if f["family"] == fam]:
+            out.append(signature(f))
+        out += ["```", ""]
+    out += ["## Records", "", "```c"]
+    for r in desc["records"]:
+        out.append("%s { %s }  /* %d bytes */" % (r["name"], " ".join("%s %s;" % (f["type"], f["name"]) for f in r["fields"]), r["size"]))
+    out += ["```", ""]
+    if desc["constant_groups"]:
+        out += ["## Constants", ""]
+        for g in desc["constant_groups"]:
+            names = [c for c in desc["constants"] if c["group"] == g["name"]]
+            shown = ", ".join("`%s` %d" % (c["name"], c["value"]) for c in names[:8])
+            more = " and %d more" % (len(names) - 8) if len(names) > 8 else ""
+            out.append("- **%s**: %s%s" % (g["name"], shown, more))
+        out.append("")
+    return "\n".join(out)
+
+
+def main():
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    if len(args) != 2:
+        sys.exit(__doc__)
+    with open(args[0], encoding="utf-8") as f:
+        desc = json.load(f)
+    stale = []
+    for name, text in (("reference.md", reference(desc)), ("cheatsheet.md", cheatsheet(desc))):
+        path = os.path.join(args[1], name)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() == text:
+                        continue
+            except FileNotFoundError:
+                pass
+            stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        sys.exit("reference.py: %s not what the header gives: run 'make docs' and commit" % " and ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
