@@ -47,28 +47,11 @@ foreach(example IN LISTS VX_EXAMPLES)
   vx_add_gallery_test(${example} $<TARGET_FILE:example_${example}>)
 endforeach()
 
-# The walk example in the languages with bindings: every examples/walk.* but
-# walk.c, run by the runner of its language (tests/gallery/run-example.sh),
-# its picture docs/images/walk-<language>.png. Each binding is looked for in
-# the folders (:-separated) its variable names; a language whose toolchain
-# or binding is missing is skipped.
-set(VX_PYTHON_BINDING_DIRS "${CMAKE_BINARY_DIR}/bindings/python:${CMAKE_SOURCE_DIR}/bindings/python"
-  CACHE STRING "Folders holding the Python module vornix")
-set(VX_LUA_BINDING_DIRS "${CMAKE_BINARY_DIR}/bindings/lua:${CMAKE_SOURCE_DIR}/bindings/lua"
-  CACHE STRING "Folders holding the Lua module vornix")
-set(VX_PASCAL_BINDING_DIRS "${CMAKE_BINARY_DIR}/bindings/pascal:${CMAKE_SOURCE_DIR}/bindings/pascal"
-  CACHE STRING "Folders holding the Pascal unit vornix")
-set(_vx_language_py python)
-set(_vx_language_lua lua)
-set(_vx_language_pas pascal)
-file(GLOB _vx_walks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/walk.*)
-foreach(script IN LISTS _vx_walks)
-  string(REGEX REPLACE "^.*\\." "" suffix ${script})
-  if(DEFINED _vx_language_${suffix})
-    set(language ${_vx_language_${suffix}})
-    string(TOUPPER ${language} upper)
-    vx_add_gallery_test(walk-${language} ${language} ${script} ${VX_${upper}_BINDING_DIRS})
-  elseif(NOT suffix STREQUAL "c")
-    message(WARNING "examples/walk.${suffix}: no runner for that language")
-  endif()
+# The walk example in the languages with bindings, run by the runner of its
+# language (tests/gallery/run-example.sh) against the bindings of this build;
+# its picture is docs/images/walk-<language>.png.
+foreach(walk "python;walk.py" "lua;walk.lua" "pascal;walk.pas")
+  list(GET walk 0 language)
+  list(GET walk 1 script)
+  vx_add_gallery_test(walk-${language} ${language} ${CMAKE_SOURCE_DIR}/examples/${script})
 endforeach()

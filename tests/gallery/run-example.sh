@@ -7,15 +7,17 @@
 #   NAME       the picture's name: docs/images/NAME.png
 #   TOLERANCE  BLOCK:LEVEL:SHARE, as tools/imagediff takes them
 #   RUNNER     how the example runs: a program, or one of
-#                python SCRIPT DIRS    python3, the module vornix looked for in DIRS
-#                lua SCRIPT DIRS       luajit, the module vornix looked for in DIRS
-#                pascal SOURCE DIRS    compiled with fpc, the unit vornix looked for in DIRS
-#              (DIRS :-separated); a runner whose language or binding is
-#              missing skips the test (exit status 77).
+#                python SCRIPT     python3 with the build's Python binding
+#                lua SCRIPT        luajit with the build's LuaJIT binding
+#                pascal SOURCE     compiled with fpc against the build's Pascal unit
+#              a runner whose language is not installed skips the test (exit
+#              status 77).
 # The example runs in BUILD, where Media/ lies. Needs a display.
 set -euo pipefail
 name=$1 frames=$2 tolerance=$3 build=$4 src=$5 imagediff=$6 work=$7
 shift 7
+# The example runs from BUILD: the folders are made absolute first.
+build=$(cd "$build" && pwd) src=$(cd "$src" && pwd)
 stored=$src/docs/images/$name.png
 shot=$work/$name.png
 mkdir -p "$work"
@@ -23,35 +25,23 @@ rm -f "$shot"
 
 skip() { echo "skipped: $*"; exit 77; }
 
-# The command that runs the example, in the array run.
-IFS=: read -r -a dirs <<<"${3:-}"
+# The command that runs the example, in the array run; the bindings are those
+# the build wrote into BUILD/bindings/, as the binding tests use them.
+bindings=$build/bindings
 case $1 in
   python)
     command -v python3 >/dev/null || skip "no python3"
-    export PYTHONPATH=$3${PYTHONPATH:+:$PYTHONPATH}
-    python3 -c 'import vornix' >/dev/null 2>&1 || skip "the Python binding (module vornix) is not there yet"
+    export PYTHONPATH=$bindings/python${PYTHONPATH:+:$PYTHONPATH}
     run=(python3 "$2")
     ;;
   lua)
     command -v luajit >/dev/null || skip "no luajit"
-    LUA_PATH=""
-    for d in "${dirs[@]}"; do [ -n "$d" ] && LUA_PATH+="$d/?.lua;"; done
-    export LUA_PATH="$LUA_PATH;"
-    luajit -e 'require "vornix"' >/dev/null 2>&1 || skip "the Lua binding (module vornix) is not there yet"
+    export LUA_PATH="$bindings/lua/?.lua;;"
     run=(luajit "$2")
     ;;
   pascal)
     command -v fpc >/dev/null || skip "no fpc"
-    units=()
-    for d in "${dirs[@]}"; do [ -n "$d" ] && units+=("-Fu$d"); done
-    mkdir -p "$work/pascal"
-    if ! fpc -v0 "${units[@]}" -Fl"$build" -FU"$work/pascal" -o"$work/pascal/$name" "$2" >"$work/fpc.log" 2>&1; then
-      if grep -qi "can't find unit vornix" "$work/fpc.log"; then skip "the Pascal binding (unit vornix) is not there yet"; fi
-      cat "$work/fpc.log" >&2
-      echo "FAIL: $2 does not compile" >&2
-      exit 1
-    fi
-    run=("$work/pascal/$name")
+    run=(bash "$src/tests/bindings/run_pascal.sh" "$2" "$bindings/pascal" "$build" "$work/pascal")
     ;;
   *)
     run=("$@")
