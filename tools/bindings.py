@@ -119,11 +119,6 @@ def python(desc):
 # ---- LuaJIT ------------------------------------------------------------------
 
 
-def c_declaration(f):
-    args = ", ".join("%s %s" % (a["type"], a["name"]) for a in f["args"]) or "void"
-    return "%s %s(%s);" % (f["returns"]["type"], f["name"], args)
-
-
 def c_records(desc):
     out = []
     for h in desc["handles"]:
@@ -146,7 +141,7 @@ def lua(desc):
            "local version = { %d, %d, %d }" % (v["major"], v["minor"], v["patch"]),
            "local cdef = [[", *c_records(desc)]
     for f in desc["functions"]:
-        out.append(c_declaration(f))
+        out.append(f["declaration"])
     out.append("]]")
     out.append("-- Each record: its name, size and field offsets as C lays it out.")
     out.append("local records = {")

@@ -286,6 +286,9 @@ def describe(header_text):
             "name": name,
             "family": family["name"] if family else "",
             "doc": text,
+            # As C declares it, for the reference and the FFI declarations.
+            "declaration": "%s %s(%s);" % (rtype, name, ", ".join(
+                "%s %s" % (a["type"], a["name"]) for a in args) or "void"),
             "returns": returns(rtype),
             "args": args,
             "extension": extension,

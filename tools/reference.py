@@ -70,11 +70,6 @@ def describe_kind(desc, a):
     return KIND_WORDS[kind]
 
 
-def signature(f):
-    args = ", ".join("%s %s" % (a["type"], a["name"]) for a in f["args"]) or "void"
-    return "%s %s(%s);" % (f["returns"]["type"], f["name"], args)
-
-
 def failure_value(f):
     r = f["returns"]
     if r["kind"] == "void":
@@ -169,7 +164,7 @@ def reference(desc):
     for fam in families(desc):
         out += ["## %s" % fam, ""]
         for f in [f for f in desc["functions"] if f["family"] == fam]:
-            out += ["### %s" % f["name"], "", "```c", signature(f), "```", ""]
+            out += ["### %s" % f["name"], "", "```c", f["declaration"], "```", ""]
             if f["extension"]:
                 out += ["*Extension: exported under %s.*" % f["version"], ""]
             out += [f["doc"], ""]
@@ -225,7 +220,7 @@ def cheatsheet(desc):
     for fam in families(desc):
         out += ["## %s" % fam, "", "```c"]
         for f in [f for f in desc["functions"] if f["family"] == fam]:
-            out.append(signature(f))
+            out.append(f["declaration"])
         out += ["```", ""]
     out += ["## Records", "", "```c"]
     for r in desc["records"]:
