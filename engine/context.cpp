@@ -1,11 +1,9 @@
 // The engine context, device start and stop, and the frame cycle.
 #include "loading.h"
 
+#include "platform.h"
+
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,119 +17,8 @@ EngineContext context;
 
 namespace {
 
-// X measures windows in 16-bit signed coordinates.
+// X and Win32 both measure windows in 16-bit signed coordinates.
 constexpr int kLargestSide = 32767;
-// How long a start waits for an X server that is resetting to answer again.
-constexpr long kDisplayPatienceMs = 2000;
-constexpr useconds_t kDisplayRetryUs = 20000;
-
-long long nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Our own connection to the X display while the device is made. An X server
-// with no client left resets (Xvfb without -noreset, as xvfb-run and many CI
-// set-ups start it): when StopEngine closed the last connection, the server
-// may be resetting as the next start comes. The probe waits for it to answer
-// again and, being a client itself, keeps it from resetting until the device
-// has its own connection. It also tells a missing display or missing GLX
-// from other failures.
-class DisplayProbe {
-public:
-    DisplayProbe() = default;
-    DisplayProbe(const DisplayProbe&) = delete;
-    DisplayProbe& operator=(const DisplayProbe&) = delete;
-    ~DisplayProbe() {
-        if (display_) XCloseDisplay(display_);
-    }
-
-    bool open(const char* function) {
-        const char* name = std::getenv("DISPLAY");
-        if (!name || !*name) {
-            fail(function, "no X display to open a window on (DISPLAY is not set)");
-            return false;
-        }
-        const long long deadline = nowMs() + kDisplayPatienceMs;
-        while (!(display_ = XOpenDisplay(nullptr))) {
-            if (nowMs() >= deadline) {
-                fail(function, "cannot open the X display \"%s\"", name);
-                return false;
-            }
-            usleep(kDisplayRetryUs);
-        }
-        int event = 0, error = 0;
-        if (!XQueryExtension(display_, "GLX", &glxOpcode_, &event, &error)) {
-            fail(function, "the X display \"%s\" has no OpenGL (GLX) support", name);
-            return false;
-        }
-        return true;
-    }
-    int glxOpcode() const { return glxOpcode_; }
-
-private:
-    Display* display_ = nullptr;
-    int glxOpcode_ = 0;
-};
-
-// GLX requests through which an extension such as the swap interval is asked
-// for (the GLX protocol's VendorPrivate and VendorPrivateWithReply).
-constexpr int kGlxVendorPrivate = 16;
-constexpr int kGlxVendorPrivateWithReply = 17;
-
-// While the device is made, X errors come here instead of ending the process.
-// Software GLX (Xvfb, servers without a GPU driver) refuses the swap-interval
-// request that asks for vsync: that one is forgiven, and frames are simply
-// not synced. Any other error fails the start, with its text.
-class XErrorWatch {
-public:
-    explicit XErrorWatch(int glxOpcode) {
-        glxOpcode_ = glxOpcode;
-        failed_ = false;
-        text_[0] = '\0';
-        previous_ = XSetErrorHandler(&XErrorWatch::handle);
-    }
-    ~XErrorWatch() { XSetErrorHandler(previous_); }
-    XErrorWatch(const XErrorWatch&) = delete;
-    XErrorWatch& operator=(const XErrorWatch&) = delete;
-
-    bool failed() const { return failed_; }
-    const char* text() const { return text_; }
-
-private:
-    static int handle(Display* display, XErrorEvent* event) {
-        if (event->request_code == glxOpcode_ &&
-            (event->minor_code == kGlxVendorPrivate || event->minor_code == kGlxVendorPrivateWithReply))
-            return 0;
-        if (failed_) return 0;
-        failed_ = true;
-        // Error and request names come from Xlib's tables, not the server.
-        char error[160], code[16], request[96];
-        XGetErrorText(display, event->error_code, error, sizeof error);
-        std::snprintf(code, sizeof code, "%d", event->request_code);
-        XGetErrorDatabaseText(display, "XRequest", code, code, request, sizeof request);
-        std::snprintf(text_, sizeof text_, "%s, from request %s", error, request);
-        return 0;
-    }
-
-    static int glxOpcode_;
-    static bool failed_;
-    static char text_[320];
-    static XErrorHandler previous_;
-};
-
-int XErrorWatch::glxOpcode_ = 0;
-bool XErrorWatch::failed_ = false;
-char XErrorWatch::text_[320];
-XErrorHandler XErrorWatch::previous_ = nullptr;
-
-// Errors arrive asynchronously: flush them while the watch is on.
-void syncDevice(irr::IrrlichtDevice* device) {
-    if (!device || !device->getVideoDriver()) return;
-    auto* display = static_cast<Display*>(device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display);
-    if (display) XSync(display, False);
-}
 
 }  // namespace
 }  // namespace vx
@@ -149,8 +36,8 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
         misuse(__func__, "the engine is already started: stopping it first (its handles end)");
         StopEngine();
     }
-    DisplayProbe probe;
-    if (!probe.open(__func__)) return 0;
+    DeviceStartWatch windowSystem;
+    if (!windowSystem.open(__func__)) return 0;
 
     // The same parameters createDevice() would build from its arguments.
     irr::SIrrlichtCreationParameters params;
@@ -163,18 +50,13 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     params.EventReceiver = &receiver();
 
     Attempt attempt(__func__, nullptr);
-    irr::IrrlichtDevice* device = nullptr;
-    {
-        XErrorWatch watch(probe.glxOpcode());
-        device = irr::createDeviceEx(params);
-        syncDevice(device);
-        if (watch.failed()) {
-            // Nothing of the half-made device stays; its teardown's own
-            // errors still come to the watch.
-            if (device) device->drop();
-            fail(__func__, "the X server refused the window: %s", watch.text());
-            return 0;
-        }
+    irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+    if (const char* refused = windowSystem.refusal(device)) {
+        // Nothing of the half-made device stays; its teardown's own errors
+        // still come to the watch.
+        if (device) device->drop();
+        fail(__func__, "%s", refused);
+        return 0;
     }
     if (!device || !device->getVideoDriver() || !device->getSceneManager() || !device->getGUIEnvironment()) {
         if (device) device->drop();
@@ -338,30 +220,11 @@ private:
     int error_ = 0;
 };
 
-bool hasGlxExtension(Display* display, const char* name) {
-    const char* all = glXQueryExtensionsString(display, DefaultScreen(display));
-    const std::size_t n = std::strlen(name);
-    for (const char* at = all; at && (at = std::strstr(at, name)); at += n)
-        if ((at == all || at[-1] == ' ') && (at[n] == ' ' || at[n] == '\0')) return true;
-    return false;
-}
-
-// Where the last drawn frame is. Between BeginScene and EndScene it is the
-// back buffer. After EndScene, a driver that copies the back buffer to the
-// window on a swap keeps it there (as the software rasteriser under Xvfb
-// does, whose front buffer reads black); one that swaps buffers says so
-// through the back buffer's age, and the frame shown is then the front one.
+// Where the last drawn frame is: between BeginScene and EndScene the back
+// buffer; after EndScene the buffer the platform says holds the frame shown.
 GLenum bufferOfLastFrame() {
-#ifndef GLX_BACK_BUFFER_AGE_EXT
-#define GLX_BACK_BUFFER_AGE_EXT 0x20F4
-#endif
-    if (context.FrameOpen) return GL_BACK;
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (!display || !drawable || !hasGlxExtension(display, "GLX_EXT_buffer_age")) return GL_BACK;
-    unsigned int age = 0;
-    glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
-    return age == 1 ? GL_BACK : GL_FRONT;
+    if (context.FrameOpen || backBufferHoldsShownFrame()) return GL_BACK;
+    return GL_FRONT;
 }
 
 // The pixels of the last drawn frame, top row first, opaque.

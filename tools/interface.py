@@ -551,6 +551,19 @@ def layout_check(desc):
     return "\n".join(out)
 
 
+def on_windows(fn):
+    """Whether the Windows DLL exports the function: all but those the
+    description marks as not on Windows."""
+    return fn.get("windows", True)
+
+
+def module_definition(desc):
+    """The module-definition file (.def) of vornix.dll: every function the
+    description gives for Windows, undecorated (cdecl on both architectures)."""
+    names = [fn["name"] for fn in desc["functions"] if on_windows(fn)]
+    return "LIBRARY vornix.dll\nEXPORTS\n" + "".join("    %s\n" % n for n in names)
+
+
 def write(path, text):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
@@ -567,6 +580,7 @@ def main():
     e.add_argument("json")
     e.add_argument("--version-script", required=True)
     e.add_argument("--list", required=True)
+    e.add_argument("--def", dest="def_file")
     args = parser.parse_args()
     try:
         if args.command == "describe":
@@ -592,6 +606,8 @@ def main():
                 previous = node
             write(args.version_script, "".join(script))
             write(args.list, "".join("%s %s\n" % (fn["name"], fn["version"]) for fn in desc["functions"]))
+            if args.def_file:
+                write(args.def_file, module_definition(desc))
     except HeaderError as err:
         sys.exit("interface.py: %s: %s" % (getattr(args, "header", args.json), err))
 
