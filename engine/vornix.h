@@ -44,7 +44,7 @@
  *    queue functions work at any time.
  *  - Every refused call and every failure says why in one line on standard
  *    error ("vornix: Function: reason", each line once) and in
- *    GetLastError(); VORNIX_LOG=off|error|warning|info sets how much is shown
+ *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
  *    (warning by default).
  *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
@@ -57,7 +57,7 @@
 /* The version of this interface. Programs built against one major version
  * run with any later library of that major version (libvornix.so.1). */
 #define VORNIX_VERSION_MAJOR 1
-#define VORNIX_VERSION_MINOR 1
+#define VORNIX_VERSION_MINOR 2
 #define VORNIX_VERSION_PATCH 0
 
 #include <wchar.h>
@@ -681,11 +681,15 @@ VX_API FontHandle LoadBitmapFont(const char* fileName);
 VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom);
 
 /* ---- Extensions -------------------------------------------------------- */
-/* Functions beyond the original interface, exported under the next symbol
- * version (VORNIX_2); everything above this marker is VORNIX_1. */
+/* Functions beyond the original interface. Each block headed "Extensions"
+ * is exported under the next symbol version: everything above the first is
+ * VORNIX_1, this block VORNIX_2, the next VORNIX_3; each minor version of
+ * the interface adds one block. */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
+#ifndef _WIN32
+/* Extension: the old name of GetErrorText, kept for the programs built with it; not on Windows, where the system has a function of this name. */
 VX_API const char* GetLastError(void);
+#endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
 VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
 /* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
@@ -706,6 +710,14 @@ VX_API unsigned int GetTime(void);
 VX_API int KeyDown(int keyCode);
 /* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
 VX_API int SaveScreenShot(const char* fileName);
+
+/* ---- Extensions -------------------------------------------------------- */
+/* Functions added in version 1.2 of the interface (VORNIX_3). */
+
+/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+VX_API const char* GetErrorText(void);
+/* Extension: empties the text GetErrorText gives. */
+VX_API void ClearErrorText(void);
 
 #ifdef __cplusplus
 }
