@@ -74,7 +74,7 @@ file(GLOB VX_IRRLICHT_SOURCES ${_vx_src}/*.cpp ${_vx_src}/aesGladman/*.cpp)
 # renderers and the devices of other platforms (the Win32 device on Windows,
 # the X11 one elsewhere).
 if(WIN32)
-  set(_vx_other_devices "Linux|WinCE|SDL|FB|Console")
+  set(_vx_other_devices "Linux|WinCE|SDL|FB")
 else()
   set(_vx_other_devices "Win32|WinCE|SDL|FB")
 endif()

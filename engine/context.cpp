@@ -21,6 +21,12 @@ namespace {
 constexpr int kLargestSide = 32767;
 
 }  // namespace
+
+// The copy of the shown frame that SaveScreenShot reads after EndScene on a
+// driver that leaves the back buffer undefined after a swap (below).
+void keepFrameBeforeSwap();
+void forgetKeptFrame();
+
 }  // namespace vx
 
 using namespace vx;
@@ -106,6 +112,7 @@ VX_CATCH()
 
 void EndScene(void) try {
     if (!started(__func__)) return;
+    keepFrameBeforeSwap();
     context.VideoDriver->endScene();
     context.FrameOpen = false;
     context.FrameShown = true;
@@ -121,6 +128,7 @@ void StopEngine(void) try {
     context.Started = false;
     context.FrameOpen = false;
     context.FrameShown = false;
+    forgetKeptFrame();
     releaseHeldKeys();
     context.Device = nullptr;
     context.VideoDriver = nullptr;
@@ -220,28 +228,82 @@ private:
     int error_ = 0;
 };
 
-// Where the last drawn frame is: between BeginScene and EndScene the back
-// buffer; after EndScene the buffer the platform says holds the frame shown.
-GLenum bufferOfLastFrame() {
-    if (context.FrameOpen || backBufferHoldsShownFrame()) return GL_BACK;
-    return GL_FRONT;
+}  // namespace
+
+// Where SaveScreenShot finds the frame last drawn. Between BeginScene and
+// EndScene it is the back buffer. After EndScene it is where the driver says
+// the swap left it (platform.h). A driver that does not say leaves the back
+// buffer undefined: there the first screenshot after EndScene reads the back
+// buffer (which drivers that do not say mostly keep, Wine's among them), and
+// from then on every EndScene first copies the frame into a texture on the
+// GPU, which later screenshots read. A program that never takes a screenshot
+// after EndScene pays nothing per frame.
+struct KeptFrame {
+    bool keeping = false;  // EndScene copies each frame before its swap
+    bool held = false;     // the texture holds the frame last shown
+    GLuint texture = 0;
+    irr::core::dimension2du size;
+};
+KeptFrame kept;
+
+// Runs f with the kept frame's texture bound to the active unit, and gives
+// Irrlicht back the binding it set.
+template <class F>
+void withKeptTexture(F f) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (!kept.texture) glGenTextures(1, &kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    f();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
+
+void keepFrameBeforeSwap() {
+    if (!kept.keeping) return;
+    const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    withKeptTexture([&size] {
+        GLint readBuffer = GL_BACK;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_BACK);
+        if (size == kept.size && kept.held)
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, static_cast<GLsizei>(size.Width),
+                                static_cast<GLsizei>(size.Height));
+        else
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, static_cast<GLsizei>(size.Width),
+                             static_cast<GLsizei>(size.Height), 0);
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+    });
+    kept.size = size;
+    kept.held = glGetError() == GL_NO_ERROR;
+}
+
+// The device's GL context, and the texture with it, end with the device.
+void forgetKeptFrame() { kept = KeptFrame{}; }
+
+namespace {
 
 // The pixels of the last drawn frame, top row first, opaque.
 irr::video::IImage* readLastFrame() {
     const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    const AfterSwap swapped = context.FrameOpen ? AfterSwap::BackKept : afterSwap();
+    const bool fromKept = swapped == AfterSwap::Undefined && kept.held && kept.size == size;
+    if (swapped == AfterSwap::Undefined) kept.keeping = true;
     irr::video::IImage* image = context.VideoDriver->createImage(irr::video::ECF_R8G8B8, size);
     if (!image) return nullptr;
     auto* pixels = static_cast<unsigned char*>(image->lock());
     GLint readBuffer = GL_BACK, alignment = 4;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glReadBuffer(bufferOfLastFrame());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB, GL_UNSIGNED_BYTE,
-                 pixels);
+    if (fromKept) {
+        withKeptTexture([pixels] { glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels); });
+    } else {
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(swapped == AfterSwap::FrontShown ? GL_FRONT : GL_BACK);
+        glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels);
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    glReadBuffer(static_cast<GLenum>(readBuffer));
     // OpenGL's rows run bottom up.
     const irr::u32 pitch = image->getPitch();
     for (irr::u32 top = 0, bottom = size.Height - 1; top < bottom; ++top, --bottom)

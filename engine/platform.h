@@ -30,8 +30,12 @@ private:
     State* state_;
 };
 
-// Whether, after EndScene's swap, the back buffer still holds the frame just
-// shown (a driver that copies on a swap); otherwise the front buffer is it.
-bool backBufferHoldsShownFrame();
+// What the back buffer holds after EndScene's swap, as the driver says.
+enum class AfterSwap {
+    BackKept,    // the frame just shown (a driver that copies on a swap)
+    FrontShown,  // something else: the frame shown is the front buffer
+    Undefined,   // the driver does not say
+};
+AfterSwap afterSwap();
 
 }  // namespace vx

@@ -19,15 +19,17 @@ bool DeviceStartWatch::open(const char*) { return true; }
 const char* DeviceStartWatch::refusal(irr::IrrlichtDevice*) { return nullptr; }
 
 // The pixel format says whether a swap copies the back buffer to the window
-// (PFD_SWAP_COPY) and so leaves it as it was; without that flag the back
-// buffer's content is undefined after a swap.
-bool backBufferHoldsShownFrame() {
+// (PFD_SWAP_COPY), leaving it as it was, or exchanges the two buffers
+// (PFD_SWAP_EXCHANGE); with neither flag (Wine's formats, many drivers') the
+// back buffer's content after a swap is undefined.
+AfterSwap afterSwap() {
     HDC dc = wglGetCurrentDC();
-    if (!dc) return false;
-    const int format = GetPixelFormat(dc);
+    const int format = dc ? GetPixelFormat(dc) : 0;
     PIXELFORMATDESCRIPTOR pfd{};
-    if (format <= 0 || !DescribePixelFormat(dc, format, sizeof pfd, &pfd)) return false;
-    return (pfd.dwFlags & PFD_SWAP_COPY) != 0;
+    if (format <= 0 || !DescribePixelFormat(dc, format, sizeof pfd, &pfd)) return AfterSwap::Undefined;
+    if (pfd.dwFlags & PFD_SWAP_COPY) return AfterSwap::BackKept;
+    if (pfd.dwFlags & PFD_SWAP_EXCHANGE) return AfterSwap::FrontShown;
+    return AfterSwap::Undefined;
 }
 
 }  // namespace vx

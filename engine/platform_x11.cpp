@@ -130,16 +130,16 @@ const char* DeviceStartWatch::refusal(irr::IrrlichtDevice* device) {
 // A driver that copies the back buffer to the window on a swap keeps the
 // frame there (as the software rasteriser under Xvfb does, whose front buffer
 // reads black); one that swaps buffers says so through the back buffer's age.
-bool backBufferHoldsShownFrame() {
+AfterSwap afterSwap() {
 #ifndef GLX_BACK_BUFFER_AGE_EXT
 #define GLX_BACK_BUFFER_AGE_EXT 0x20F4
 #endif
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (!display || !drawable || !hasGlxExtension(display, "GLX_EXT_buffer_age")) return true;
+    if (!display || !drawable || !hasGlxExtension(display, "GLX_EXT_buffer_age")) return AfterSwap::BackKept;
     unsigned int age = 0;
     glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
-    return age == 1;
+    return age == 1 ? AfterSwap::BackKept : AfterSwap::FrontShown;
 }
 
 }  // namespace vx

@@ -536,7 +536,8 @@ def describe(header_text):
     return {
         "version": version,
         "doc": header_doc,
-        "wchar_t": {"size": 4, "encoding": "UCS-4"},
+        # Text in wchar_t is UCS-4 on Linux; Windows' wchar_t is 2 bytes of UTF-16.
+        "wchar_t": {"size": 4, "encoding": "UCS-4", "windows": {"size": 2, "encoding": "UTF-16"}},
         "families": families,
         "handles": handles,
         "records": records,
@@ -602,8 +603,10 @@ def layout_check(desc):
         out.append('_Static_assert(%s == %du, "value of %s");' % (c["name"], c["value"], c["name"]))
     for f in desc["functions"]:
         params = ", ".join(a["type"] for a in f["args"]) or "void"
-        out.append('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
-                   % (f["name"], f["returns"]["type"], params, f["name"]))
+        check = ('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
+                 % (f["name"], f["returns"]["type"], params, f["name"]))
+        # What Windows lacks is not declared there.
+        out.extend([check] if on_windows(f) else ["#ifndef _WIN32", check, "#endif"])
     for k, v in desc["version"].items():
         out.append('_Static_assert(VORNIX_VERSION_%s == %d, "version");' % (k.upper(), v))
     out.append("")
