@@ -52,7 +52,7 @@ test-windows: windows
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DVX_SANITIZE=address"
+	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
 # The sound tests under ThreadSanitizer.
 test-tsan: deps
