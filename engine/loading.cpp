@@ -1,9 +1,7 @@
 // Irrlicht's log lines and the reasons a file did not load.
 #include "loading.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -139,18 +137,17 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
         return;
     }
     const bool archived = inAnArchive(fs, path);
-    struct stat info {};
-    if (!archived && stat(fileName, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (!archived && isFolder(fileName)) {
         fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
         return;
     }
     irr::io::IReadFile* file = fs->createAndOpenFile(path);
     if (!file) {
         // The system's reason, when the file is one of its own.
-        const int fd = archived ? -1 : open(fileName, O_RDONLY);
+        std::FILE* own = archived ? nullptr : openFile(fileName, "rb");
         const int error = errno;
-        if (fd >= 0) close(fd);
-        if (fd >= 0 || archived) {
+        if (own) std::fclose(own);
+        if (own || archived) {
             fail(function, "cannot open \"%s\"", fileName);
             return;
         }

@@ -1,5 +1,7 @@
 #include "decoder.h"
 
+#include "files.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace vxsound::detail {
 namespace {
@@ -113,14 +117,17 @@ std::unique_ptr<Decoder> openMpeg(const std::string& path, std::string& error) {
 }  // namespace
 
 std::unique_ptr<Decoder> openDecoder(const std::string& path, std::string& error) {
-    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
+    FILE* opened = vx::openFile(path.c_str(), "rb");
+    if (!opened) {
         error = std::string("cannot open the file: ") + std::strerror(errno);
         return nullptr;
     }
+    // libsndfile reads the file through a descriptor of its own, opened
+    // here, so that the name is taken as every other file name is.
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    const int descriptor = dup(fileno(opened));
+    std::fclose(opened);
+    SNDFILE* file = descriptor < 0 ? nullptr : sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
     if (file && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         // libsndfile estimates MPEG lengths from the first frame; libmpg123 scans.
         sf_close(file);
