@@ -12,6 +12,8 @@
 #   lib/python3/dist-packages/vornix/   the Python binding
 #   share/lua/5.1/vornix.lua         the LuaJIT binding
 #   share/vornix/pascal/vornix.pas   the Free Pascal unit (source)
+#   share/vornix/csharp/             the C# binding: Vornix.cs, and Vornix.dll
+#                                    with its Mono dllmap (component csharp)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -69,3 +71,14 @@ install(FILES ${VX_INTERFACE_JSON} DESTINATION ${VX_INSTALL_DATADIR})
 install(DIRECTORY ${VX_PYTHON_PACKAGE} DESTINATION ${VX_INSTALL_PYTHONDIR} PATTERN __pycache__ EXCLUDE)
 install(FILES ${VX_LUA_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1)
 install(FILES ${VX_PASCAL_UNIT} DESTINATION ${VX_INSTALL_DATADIR}/pascal)
+
+# The C# binding; its installed dllmap names the installed library by its
+# path from the assembly's folder.
+set(VX_INSTALL_CSHARPDIR ${VX_INSTALL_DATADIR}/csharp)
+file(RELATIVE_PATH VX_CSHARP_LIBRARY /${VX_INSTALL_CSHARPDIR} /${CMAKE_INSTALL_LIBDIR}/libvornix.so.1)
+configure_file(${CMAKE_SOURCE_DIR}/bindings/csharp/Vornix.dll.config.in ${CMAKE_BINARY_DIR}/install/Vornix.dll.config @ONLY)
+install(FILES ${VX_CSHARP_DIR}/Vornix.cs ${CMAKE_BINARY_DIR}/install/Vornix.dll.config
+  DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
+if(VX_MCS)
+  install(FILES ${VX_CSHARP_DIR}/Vornix.dll DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
+endif()

@@ -18,7 +18,7 @@ local function fail(what)
 end
 
 -- No vertical sync when drawing a set number of frames: there is no one to watch them.
-if vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0 and 1 or 0) == 0 then
+if not vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0) then
   io.stderr:write("walk: could not open a window: ", vx.GetLastError(), "\n")
   os.exit(1)
 end
@@ -39,15 +39,15 @@ local camera = vx.CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z)
 local moved, hit = vx.Vec3(), ffi.new("NodeHandle[1]")
 
 local frame = 0
-while not (frames > 0 and frame >= frames) and vx.EngineRunning() ~= 0 and vx.KeyDown(vx.VX_KEY_ESCAPE) == 0 do
+while not (frames > 0 and frame >= frames) and vx.EngineRunning() and not vx.KeyDown(vx.VX_KEY_ESCAPE) do
   frame = frame + 1
   -- What the walker wants this frame: turn (degrees) and step (world
   -- units), a fixed amount per frame.
   local step, turn = 0.0, 0.0
-  if vx.KeyDown(vx.VX_KEY_UP) ~= 0 then step = 6.0 end
-  if vx.KeyDown(vx.VX_KEY_DOWN) ~= 0 then step = -6.0 end
-  if vx.KeyDown(vx.VX_KEY_LEFT) ~= 0 then turn = -2.0 end
-  if vx.KeyDown(vx.VX_KEY_RIGHT) ~= 0 then turn = 2.0 end
+  if vx.KeyDown(vx.VX_KEY_UP) then step = 6.0 end
+  if vx.KeyDown(vx.VX_KEY_DOWN) then step = -6.0 end
+  if vx.KeyDown(vx.VX_KEY_LEFT) then turn = -2.0 end
+  if vx.KeyDown(vx.VX_KEY_RIGHT) then turn = 2.0 end
   if frames > 0 then step, turn = 6.0, 0.5 end -- walking by itself
   heading = heading + turn
   local ahead = vx.Vec3(math.sin(math.rad(heading)), 0, math.cos(math.rad(heading)))
@@ -78,7 +78,7 @@ if frames > 0 then
   if frame < frames then
     io.stderr:write(string.format("walk: the window closed after %d of %d frames\n", frame, frames))
     status = 1
-  elseif vx.SaveScreenShot(shot) == 0 then
+  elseif not vx.SaveScreenShot(shot) then
     io.stderr:write("walk: could not save ", shot, ": ", vx.GetLastError(), "\n")
     status = 1
   else

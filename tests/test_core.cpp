@@ -111,6 +111,17 @@ TEST(SetWindowTitle, KeepsTitleAfterCallerReleasesText) {
     EXPECT_EQ(windowTitle(), "Frame 60");
 }
 
+// Characters outside the program's locale (this one never sets one: "C")
+// still reach the window, as UTF-8.
+TEST(SetWindowTitle, ShowsCharactersOutsideTheLocale) {
+    vxtest::startEngine();
+    SetWindowTitle(L"Gr\u00f6\u00dfe \u20ac \U0001F600");
+    EngineRunning();
+    EXPECT_EQ(windowTitle(), "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80");
+    SetWindowTitle(L"Frame 60");
+    EXPECT_EQ(windowTitle(), "Frame 60");
+}
+
 TEST(OpenZipFile, ArchiveFilesFoundByBareNameAnyCase) {
     vxtest::startEngine();
     irr::io::IFileSystem* fs = vx::context.Device->getFileSystem();

@@ -237,6 +237,18 @@ def read_units(function, by_name):
             ints[0]["kind"] = m.group(1)
 
 
+# A result that is a truth value: "1 started, 0 failed", "1 if ..., else 0",
+# "1 when moved", ": 1 and the point, or 0".
+TRUTH_RESULT = re.compile(r"(?:^|[;:] )1 (?:while|if|when|started|written|and)\b")
+
+
+def read_truth(function):
+    """Marks an int result the comment gives as 1 or 0 ("truth": true)."""
+    r = function["returns"]
+    if r["kind"] == "int" and TRUTH_RESULT.search(function["doc"]):
+        r["truth"] = True
+
+
 # ---- the description ---------------------------------------------------------
 
 
@@ -480,6 +492,7 @@ def describe(header_text):
         by_name[f["name"]] = f
     for f in functions:
         read_units(f, by_name)
+        read_truth(f)
     return {
         "version": version,
         "doc": header_doc,

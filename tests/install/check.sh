@@ -47,7 +47,8 @@ check_install() {
            bin/bspmapdemo share/vornix/Media/map-20kdm2.pk3 share/vornix/Media/Arial.bmp \
            share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
            share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
-           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas; do
+           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/csharp/Vornix.cs \
+           share/vornix/csharp/Vornix.dll share/vornix/csharp/Vornix.dll.config; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
   done
   [ "$(readlink "$prefix/lib/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
@@ -98,7 +99,12 @@ check_install() {
   (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
     "$data/pascal" "$prefix/lib" "$work/pascal")
   [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/lib/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
-  ok "the Python, Lua and Pascal bindings run from the prefix"
+  # C#: Vornix.dll through MONO_PATH, the prefix's library through its dllmap.
+  (cd "$data" && MONO_LOG_LEVEL=debug MONO_LOG_MASK=dll quiet "$work/csharp.log" bash "$bindings/run_csharp.sh" \
+    "$bindings/test_csharp.cs" "$data/csharp" "$work/csharp")
+  grep -q "DllImport loaded library '$prefix/share/vornix/csharp/\.\./\.\./\.\./lib/libvornix\.so\.1'" "$work/csharp.log" ||
+    fail "the C# program did not load the prefix's library (see $work/csharp.log)"
+  ok "the Python, Lua, Pascal and C# bindings run from the prefix"
 
   # The installed demo, started from elsewhere: it must still find its media.
   title_prefix="Vornix Engine - BSP Map Demo FPS : "
