@@ -15,7 +15,7 @@ static class Walk
 {
     static int Fail(string what)
     {
-        Console.Error.WriteLine("walk: " + what + ": " + GetLastError() + " (is Media/ in the working directory?)");
+        Console.Error.WriteLine("walk: " + what + ": " + GetErrorText() + " (is Media/ in the working directory?)");
         StopEngine();
         return 1;
     }
@@ -28,7 +28,7 @@ static class Walk
         // No vertical sync when drawing a set number of frames: there is no one to watch them.
         if (!StartEngine(512, 384, 32, false, false, 0, frames == 0))
         {
-            Console.Error.WriteLine("walk: could not open a window: " + GetLastError());
+            Console.Error.WriteLine("walk: could not open a window: " + GetErrorText());
             return 1;
         }
         FontHandle font = LoadBitmapFont("Media/Arial.bmp");
@@ -92,7 +92,7 @@ static class Walk
             }
             else if (!SaveScreenShot(shot))
             {
-                Console.Error.WriteLine("walk: could not save " + shot + ": " + GetLastError());
+                Console.Error.WriteLine("walk: could not save " + shot + ": " + GetErrorText());
                 status = 1;
             }
             else

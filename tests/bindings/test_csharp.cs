@@ -49,7 +49,7 @@ static class TestCSharp
     {
         if (!StartEngine(Width, Height, 32, false, false, 0, false))
         {
-            Console.Error.WriteLine("StartEngine: " + GetLastError());
+            Console.Error.WriteLine("StartEngine: " + GetErrorText());
             return 1;
         }
 
@@ -79,9 +79,9 @@ static class TestCSharp
         NodeHandle gone = CreateCube(1);
         ObjectDelete(gone);
         Check(ObjectPositionX(gone) == 0, "a deleted node's position is 0");
-        Check(System.Text.RegularExpressions.Regex.IsMatch(GetLastError(), "^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$"), GetLastError());
+        Check(System.Text.RegularExpressions.Regex.IsMatch(GetErrorText(), "^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$"), GetErrorText());
         Check(GetObjectId(NodeHandle.None) == 0, "a null node's id is 0");
-        Check(GetLastError() == "GetObjectId: no scene node given (the handle is 0)", GetLastError());
+        Check(GetErrorText() == "GetObjectId: no scene node given (the handle is 0)", GetErrorText());
         Check(GetObjectName(default(NodeHandle)) == "", "a null node's name is empty");
         Check(NodeHandle.None.IsNull && !gone.IsNull && gone != cube, "handles compare");
 
@@ -117,7 +117,7 @@ static class TestCSharp
         Directory.CreateDirectory(folder);
         string file = Path.Combine(folder, "Größe €.bmp");
         File.Copy("Media/sydney.bmp", file);
-        Check(!LoadTexture(file).IsNull, "a UTF-8 file name loads: " + GetLastError());
+        Check(!LoadTexture(file).IsNull, "a UTF-8 file name loads: " + GetErrorText());
         Directory.Delete(folder, true);
 
         StopEngine();

@@ -90,7 +90,7 @@ const
 begin
   if not StartEngine(W, H, 32, 0, 0, 0, 0) then
   begin
-    WriteLn(StdErr, 'StartEngine: ', GetLastError);
+    WriteLn(StdErr, 'StartEngine: ', GetErrorText);
     Halt(1);
   end;
 
@@ -124,9 +124,9 @@ begin
   gone := CreateCube(1);
   ObjectDelete(gone);
   Check(ObjectPositionX(gone) = 0, 'a deleted node''s position is 0');
-  Check(StrPos(GetLastError, ' is not a live scene node') <> nil, 'GetLastError says why: ' + GetLastError);
+  Check(StrPos(GetErrorText, ' is not a live scene node') <> nil, 'GetErrorText says why: ' + GetErrorText);
   Check(GetObjectId(nil) = 0, 'a null node''s id is 0');
-  Check(StrComp(GetLastError, 'GetObjectId: no scene node given (the handle is 0)') = 0, GetLastError);
+  Check(StrComp(GetErrorText, 'GetObjectId: no scene node given (the handle is 0)') = 0, GetErrorText);
   Check(IsNull(nil) and not IsNull(gone), 'IsNull');
 
   { Vec3 values and text round trip. }
@@ -153,7 +153,7 @@ begin
   folder := GetTempDir(False) + 'vornix-pascal-' + IntToStr(GetProcessID);
   CreateDir(folder);
   RunCommand('cp', ['Media/sydney.bmp', folder + '/' + fileName], output);
-  Check(not IsNull(LoadTexture(PAnsiChar(folder + '/' + fileName))), 'a UTF-8 file name loads: ' + GetLastError);
+  Check(not IsNull(LoadTexture(PAnsiChar(folder + '/' + fileName))), 'a UTF-8 file name loads: ' + GetErrorText);
   RunCommand('rm', ['-r', folder], output);
   Check((VORNIX_VERSION_MAJOR = 1) and (VX_KEY_ESCAPE = 27) and (VX_MOUSE_WHEEL = 7) and (VX_TIME_UNKNOWN = $FFFFFFFF), 'the constants');
 

@@ -68,7 +68,7 @@ def draw(red=0, green=0, blue=255):
 class Binding(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        assert vx.StartEngine(WIDTH, HEIGHT, 32, False, False, False, False) is True, vx.GetLastError()
+        assert vx.StartEngine(WIDTH, HEIGHT, 32, False, False, False, False) is True, vx.GetErrorText()
 
     @classmethod
     def tearDownClass(cls):
@@ -88,7 +88,7 @@ class Binding(unittest.TestCase):
         # The frame as SaveScreenShot writes it.
         with tempfile.TemporaryDirectory() as folder:
             shot = os.path.join(folder, "frame.bmp")
-            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetLastError())
+            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetErrorText())
             self.assertEqual(bmp_pixel(shot, WIDTH // 2, HEIGHT // 2), (255, 255, 255))
             self.assertEqual(bmp_pixel(shot, 2, 2), BLUE)
         # Moved out of sight, the cube leaves the background alone.
@@ -98,10 +98,10 @@ class Binding(unittest.TestCase):
     def test_the_level_is_drawn_and_stops_a_fall(self):
         vx.OpenZipFile(os.path.join("Media", "map-20kdm2.pk3"), 1, 1)
         mesh = vx.LoadMesh("20kdm2.bsp")
-        self.assertTrue(mesh, vx.GetLastError())
+        self.assertTrue(mesh, vx.GetErrorText())
         level = vx.CreateOctreeObject(mesh)
         selector = vx.CreateOctreeCollisionStatic(mesh, level)
-        self.assertTrue(selector, vx.GetLastError())
+        self.assertTrue(selector, vx.GetErrorText())
         vx.CreateCamera(START.X, START.Y, START.Z, START.X + 100, START.Y, START.Z)
         frame = draw(*BLUE)
         self.assertLess(frame.share(BLUE), 0.25, "the level should fill most of the view")
@@ -118,16 +118,16 @@ class Binding(unittest.TestCase):
         cube = vx.CreateCube(1.0)
         vx.ObjectDelete(cube)
         self.assertEqual(vx.ObjectPositionX(cube), 0.0)
-        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
+        self.assertRegex(vx.GetErrorText(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
         self.assertEqual(vx.GetObjectId(None), 0)
-        self.assertEqual(vx.GetLastError(), "GetObjectId: no scene node given (the handle is 0)")
+        self.assertEqual(vx.GetErrorText(), "GetObjectId: no scene node given (the handle is 0)")
         # A handle of another type is refused before the call; its bare value by the engine.
         mesh = vx.LoadMesh(os.path.join("Media", "sydney.md2"))
-        self.assertTrue(mesh, vx.GetLastError())
+        self.assertTrue(mesh, vx.GetErrorText())
         with self.assertRaisesRegex(TypeError, r"^ObjectPositionX: argument node wants a NodeHandle, got a MeshHandle$"):
             vx.ObjectPositionX(mesh)
         self.assertEqual(vx.ObjectPositionX(mesh.value), 0.0)
-        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
+        self.assertRegex(vx.GetErrorText(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
         self.assertFalse(vx.NodeHandle())
         self.assertEqual(vx.NodeHandle(), None)
         self.assertEqual(vx.GetObjectName(None), "")
@@ -150,7 +150,7 @@ class Binding(unittest.TestCase):
 
     def test_a_wrong_argument_names_the_function_the_argument_and_what_it_wants(self):
         node, texture = vx.CreateCube(1.0), vx.LoadTexture(os.path.join("Media", "sydney.bmp"))
-        self.assertTrue(texture, vx.GetLastError())
+        self.assertTrue(texture, vx.GetErrorText())
         for call, args, message in [
                 (vx.SetObjectPosition, (texture, 1, 2, 3), "SetObjectPosition: argument node wants a NodeHandle, got a TextureHandle"),
                 (vx.SetObjectPosition, (node, "1", 2, 3), "SetObjectPosition: argument x wants a number, got a str"),
@@ -185,7 +185,7 @@ class Binding(unittest.TestCase):
         self.assertIn(title, shown)
         # The text drawn from a str is the one drawn from its code points as the library takes them.
         font = vx.LoadBitmapFont(os.path.join("Media", "Arial.bmp"))
-        self.assertTrue(font, vx.GetLastError())
+        self.assertTrue(font, vx.GetErrorText())
         points = [ord(c) for c in "Größe €"] + [0]
         raw = (ctypes.c_uint32 * len(points))(*points) if ctypes.sizeof(ctypes.c_wchar) == 4 else None
 
@@ -205,7 +205,7 @@ class Binding(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "Größe €.bmp")
             shutil.copy(os.path.join("Media", "sydney.bmp"), path)
-            self.assertTrue(vx.LoadTexture(path), vx.GetLastError())
+            self.assertTrue(vx.LoadTexture(path), vx.GetErrorText())
 
 
 if __name__ == "__main__":
