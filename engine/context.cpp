@@ -20,23 +20,6 @@ namespace {
 // X and Win32 both measure windows in 16-bit signed coordinates.
 constexpr int kLargestSide = 32767;
 
-// The window's title as UTF-8 (WM_NAME and _NET_WM_NAME of type
-// UTF8_STRING): the device's own caption goes through the C library's
-// locale, which leaves a title of characters outside it unset in a
-// program that never chose one (the "C" locale of C, Lua or Mono).
-void showTitle(irr::IrrlichtDevice* device, const wchar_t* title) {
-    const auto& data = device->getVideoDriver()->getExposedVideoData().OpenGLLinux;
-    auto* display = static_cast<Display*>(data.X11Display);
-    if (!display || !data.X11Window) return;
-    const std::string text = utf8(title);
-    const Atom type = XInternAtom(display, "UTF8_STRING", False);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (const char* name : {"WM_NAME", "_NET_WM_NAME", "WM_ICON_NAME", "_NET_WM_ICON_NAME"})
-        XChangeProperty(display, static_cast<Window>(data.X11Window), XInternAtom(display, name, False), type, 8,
-                        PropModeReplace, bytes, static_cast<int>(text.size()));
-    XFlush(display);
-}
-
 }  // namespace
 
 // The copy of the shown frame that SaveScreenShot reads after EndScene on a
