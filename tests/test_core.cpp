@@ -26,11 +26,15 @@ Display* xDisplay() {
 }
 Window xWindow() { return vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window; }
 
+// The window's title (WM_NAME) in UTF-8.
 std::string windowTitle() {
     XTextProperty prop;
     std::string title;
     if (XGetWMName(xDisplay(), xWindow(), &prop) && prop.value) {
-        title.assign(reinterpret_cast<const char*>(prop.value), prop.nitems);
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(xDisplay(), &prop, &list, &count) >= Success && count > 0) title = list[0];
+        if (list) XFreeStringList(list);
         XFree(prop.value);
     }
     return title;
