@@ -507,7 +507,7 @@ VX_API float GetObjectFrame(NodeHandle node);
 
 /* A fixed camera; it becomes the active camera. pos, target: world units. */
 VX_API NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ);
-/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: kept, but cameras have no gravity here and do not jump. */
+/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: the upward speed of a jump (the jump key) in world units per second once the camera has a collision response (AddCollisionResponse); without one it does not jump. */
 VX_API NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed);
 /* Sets the vertical field of view. fov: radians. */
 VX_API void SetCameraFOV(NodeHandle camera, float fov);
@@ -688,6 +688,30 @@ VX_API unsigned int GetTime(void);
 VX_API int KeyDown(int keyCode);
 /* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
 VX_API int SaveScreenShot(const char* fileName);
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units. */
+VX_API void MoveObject(NodeHandle node, float x, float y, float z);
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees. */
+VX_API void TurnObject(NodeHandle node, float x, float y, float z);
+/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units. */
+VX_API void PointObject(NodeHandle node, float x, float y, float z);
+/* Extension: hangs the node under another, 0 for the scene root; refuses the node itself or a node under it. keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. */
+VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
+/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. */
+VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
+/* Extension: the distance between the two nodes' positions in the world, in world units. */
+VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). */
+VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
+/* Extension: 1 while the node's collision response stands on something (is not falling), else 0. */
+VX_API int ObjectOnGround(NodeHandle node);
+/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing. speed: world units per second. */
+VX_API void JumpObject(NodeHandle node, float speed);
+/* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint (when outPoint is not 0), which is untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges); selector: its triangles are tested (exact), or 0: the visible nodes' bounding boxes (fast; cameras, lights and labels are not hit). */
+VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);
+/* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0. */
+VX_API NodeHandle CreateBillboard(float width, float height);
+/* Extension: a text label over the node (a child of it, at the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. font: 0 for the built-in font; text: wide text; red, green, blue: 0-255. */
+VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_t* text, int red, int green, int blue);
 
 #ifdef __cplusplus
 }
