@@ -496,7 +496,9 @@ VX_CATCH()
 
 NodeHandle PickObject(float x, float y, SelectorHandle selectorHandle, Vec3* outPoint) try {
     irr::scene::ITriangleSelector* sel = nullptr;
-    if (!started(__func__) || !optional<Selector>(__func__, selectorHandle, sel)) return nullptr;
+    if (!started(__func__) || !optional<Selector>(__func__, selectorHandle, sel) ||
+        !given(__func__, outPoint, "outPoint"))
+        return nullptr;
     irr::scene::ICameraSceneNode* cam = context.SceneManager->getActiveCamera();
     if (!cam) {
         misuse(__func__, "there is no active camera to look through");
@@ -518,7 +520,7 @@ NodeHandle PickObject(float x, float y, SelectorHandle selectorHandle, Vec3* out
         found = collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr);
         if (!found || !entersBox(found, ray, point)) return nullptr;
     }
-    if (outPoint) *outPoint = toVec3(point);
+    *outPoint = toVec3(point);
     return reveal(found);
 }
 VX_CATCH(nullptr)

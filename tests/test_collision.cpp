@@ -228,7 +228,7 @@ TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
     }
     // A level of detail the terrain does not have gives no selector, and nothing breaks.
     EXPECT_EQ(CreateTerrainCollision(groundHandle, 99), nullptr);
-    EXPECT_STREQ(GetLastError(), "CreateTerrainCollision: the terrain has no level of detail 99");
+    EXPECT_STREQ(GetErrorText(), "CreateTerrainCollision: the terrain has no level of detail 99");
 
     ObjectDelete(groundHandle);
     ObjectDelete(cube);
@@ -302,7 +302,7 @@ TEST(Selectors, EndAndAreFreedWithTheirNode) {
         point = Vec3{1, 2, 3};
         EXPECT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 0) << way.name;
         EXPECT_TRUE(same(point, Vec3{1, 2, 3})) << way.name;
-        EXPECT_NE(std::string(GetLastError()).find("is not a live selector"), std::string::npos) << GetLastError();
+        EXPECT_NE(std::string(GetErrorText()).find("is not a live selector"), std::string::npos) << GetErrorText();
         DeleteAllObjects();
     }
 }
@@ -621,10 +621,10 @@ TEST_F(Walking, ResponsesOfNoShapeOrGravityAreRefused) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AddCollisionResponse(cube, world, c.rx, c.ry, c.rz, c.gravity, c.offset), 0);
-        EXPECT_STREQ(GetLastError(), c.said);
+        EXPECT_STREQ(GetErrorText(), c.said);
     }
     EXPECT_EQ(ObjectOnGround(cube), 0);
-    EXPECT_STREQ(GetLastError(), "ObjectOnGround: the node has no collision response (AddCollisionResponse)");
+    EXPECT_STREQ(GetErrorText(), "ObjectOnGround: the node has no collision response (AddCollisionResponse)");
     const float before = ObjectPositionY(cube);
     JumpObject(cube, 100);
     EXPECT_EQ(ObjectPositionY(cube), before);
@@ -655,7 +655,6 @@ TEST(Picking, ClickOnACubePicksItAndItsFrontFace) {
             EXPECT_NEAR(point.Z, at.Z - 5, 0.01f);
             EXPECT_NEAR(point.X, at.X, 0.2f);
             EXPECT_NEAR(point.Y, at.Y, 0.2f);
-            EXPECT_EQ(PickObject(x, y, by, nullptr), cube);  // the node alone
         }
     }
     for (SelectorHandle by : {static_cast<SelectorHandle>(nullptr), box}) {
@@ -666,6 +665,7 @@ TEST(Picking, ClickOnACubePicksItAndItsFrontFace) {
     ObjectDelete(light);
     ObjectDelete(cube);
     DeleteAllObjects();
-    EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, nullptr), nullptr);
-    EXPECT_STREQ(GetLastError(), "PickObject: there is no active camera to look through");
+    Vec3 point{7, 7, 7};
+    EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, &point), nullptr);
+    EXPECT_STREQ(GetErrorText(), "PickObject: there is no active camera to look through");
 }

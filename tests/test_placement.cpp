@@ -136,7 +136,7 @@ TEST_P(Placement, ZeroAddressesChangeAndWriteNothing) {
     ObjectPositionVector(node, nullptr);
     ObjectAngleVector(node, nullptr);
     ObjectScaleVector(node, nullptr);
-    EXPECT_STREQ(GetLastError(), "ObjectScaleVector: outScale is a null address");
+    EXPECT_STREQ(GetErrorText(), "ObjectScaleVector: outScale is a null address");
     EXPECT_EQ(position(), vector3df(1, 2, 3));
     EXPECT_EQ(rotation(), vector3df(0, 0, 0));
 }
@@ -182,7 +182,7 @@ TEST_P(Placement, PointedNodeFacesThePoint) {
         EXPECT_LT(degreesBetween(forward(node), target - vector3df(10, 5, -3)), 0.5f) << target.X;
     }
     PointObject(node, 10, 5, -3);  // where it stands: kept as it was
-    EXPECT_STREQ(GetLastError(),
+    EXPECT_STREQ(GetErrorText(),
                  "PointObject: the point (10, 5, -3) is where the node stands, or no point: it would face nowhere");
     EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, -97)), 0.5f);
 }
@@ -304,11 +304,11 @@ TEST_F(NewObjects, ReparentedNodeKeepsItsWorldPlaceWhenAsked) {
     EXPECT_TRUE(vx::node(moved)->getPosition().equals(vector3df(50, 10, 0), 1e-3f));
     // A node cannot hang under itself or under a node below it.
     SetObjectParent(parent, parent, 1);
-    EXPECT_STREQ(GetLastError(), "SetObjectParent: a node cannot be its own parent");
+    EXPECT_STREQ(GetErrorText(), "SetObjectParent: a node cannot be its own parent");
     NodeHandle grandchild = CreateCube(1);
     SetObjectParent(grandchild, kept, 0);
     SetObjectParent(parent, grandchild, 1);
-    EXPECT_NE(std::string(GetLastError()).find("is under the node: it cannot become its parent"), std::string::npos);
+    EXPECT_NE(std::string(GetErrorText()).find("is under the node: it cannot become its parent"), std::string::npos);
     EXPECT_EQ(vx::node(parent)->getParent(), vx::context.SceneManager->getRootSceneNode());
     // Deleting the parent ends the nodes under it.
     ObjectDelete(parent);
