@@ -189,20 +189,16 @@ public:
         const float seconds = static_cast<float>(timeMs - lastTime_) * 0.001f;
         lastTime_ = timeMs;
         const irr::core::vector3df before = n->getPosition();
-        // Down by what this frame's time gives (up while a jump rises). Each
-        // frame probes at least a little way down, so that a body at rest
-        // finds the ground it stands on.
-        float drop = fallSpeed_ * seconds + 0.5f * gravity_ * seconds * seconds;
-        if (gravity_ > 0.0f && drop >= 0.0f) drop = std::fmax(drop, radius_.Y * minimalProbe);
-        irr::core::triangle3df triangle;
-        irr::core::vector3df hit;
-        irr::scene::ISceneNode* met = nullptr;
+        const irr::core::vector3df centre = last_ - translation_, walk = before - last_;
+        // The fall this frame from the speed it falls at (up while a jump
+        // rises), at least a little way, so that a body at rest finds the
+        // ground it stands on.
+        const float fall = fallSpeed_ * seconds + 0.5f * gravity_ * seconds * seconds;
+        const float drop = fall < 0.0f ? fall : std::fmax(fall, radius_.Y * minimalProbe);
         bool inAir = false;
-        const irr::core::vector3df after =
-            collisions()->getCollisionResultPosition(world_, last_ - translation_, radius_, before - last_, triangle,
-                                                     hit, inAir, met, slidingSpeed,
-                                                     irr::core::vector3df(0, -drop, 0)) +
-            translation_;
+        const irr::core::vector3df at =
+            slide(centre, walk, irr::core::vector3df(0, gravity_ > 0.0f ? -drop : 0.0f, 0), inAir);
+        const irr::core::vector3df after = at + translation_;
         // What stops a jump's rise is a ceiling, not ground to stand on.
         falling_ = gravity_ <= 0.0f || inAir || drop < 0.0f;
         fallSpeed_ = inAir ? fallSpeed_ + gravity_ * seconds : 0.0f;
@@ -259,6 +255,18 @@ private:
     // A fraction of the ellipsoid's height: four times the distance the
     // collision manager keeps a body off a triangle.
     static constexpr float minimalProbe = 0.002f;
+
+    // The ellipsoid's centre after a move and a fall through the world;
+    // inAir when the fall met nothing.
+    irr::core::vector3df slide(const irr::core::vector3df& centre, const irr::core::vector3df& move,
+                               const irr::core::vector3df& fall, bool& inAir) const {
+        irr::core::triangle3df triangle;
+        irr::core::vector3df hit;
+        irr::scene::ISceneNode* met = nullptr;
+        inAir = false;
+        return collisions()->getCollisionResultPosition(world_, centre, radius_, move, triangle, hit, inAir, met,
+                                                        slidingSpeed, fall);
+    }
 
     irr::scene::ITriangleSelector* world_;
     irr::core::vector3df radius_;
