@@ -38,20 +38,25 @@ static class Walk
         MeshHandle mesh = LoadMesh("20kdm2.bsp");
         if (font.IsNull || mesh.IsNull) return Fail("cannot load the font or the level");
         NodeHandle level = CreateOctreeObject(mesh);
-        // The level's triangles, for the collision queries.
+        // The level's triangles, for the collision response.
         SelectorHandle walls = CreateOctreeCollisionStatic(mesh, level);
         if (level.IsNull || walls.IsNull) return Fail("cannot make the level's object or its selector");
 
-        var at = new Vec3(1750, 149, 1369); // where the walker's eyes are
-        float heading = 270;                // degrees: 0 looks along +Z, 90 along +X
-        NodeHandle camera = CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z);
+        // The walker's eyes, looking along -X; its body an ellipsoid 30 wide
+        // and 50 high whose centre lies 30 below the eyes, pulled down by 800
+        // units per second per second.
+        float heading = 270; // degrees: 0 looks along +Z, 90 along +X
+        NodeHandle camera = CreateCamera(1750, 149, 1369, 1749, 149, 1369);
+        if (!AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30))
+            return Fail("cannot give the camera a collision response");
+        Vec3 at;
 
         int frame = 0;
         while (!(frames > 0 && frame >= frames) && EngineRunning() && !KeyDown(KeyCode.Escape))
         {
             frame++;
             // What the walker wants this frame: turn (degrees) and step (world
-            // units), a fixed amount per frame.
+            // units), a fixed amount per frame, along its own axes.
             float step = KeyDown(KeyCode.Up) ? 6 : KeyDown(KeyCode.Down) ? -6 : 0;
             float turn = KeyDown(KeyCode.Left) ? -2 : KeyDown(KeyCode.Right) ? 2 : 0;
             if (frames > 0) // walking by itself
@@ -60,19 +65,12 @@ static class Walk
                 turn = 0.5f;
             }
             heading += turn;
-            var ahead = new Vec3((float)Math.Sin(heading * Math.PI / 180), 0, (float)Math.Cos(heading * Math.PI / 180));
-
-            // The body is an ellipsoid 30 wide and 50 high around the eyes; the
-            // move is the step ahead plus a fall of 4 units a frame (gravity).
-            // The query slides it along whatever it touches and gives back where it ends.
-            NodeHandle hit;
-            RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, out at, out hit);
-            SetCameraPosition(camera, at.X, at.Y, at.Z);
-            Vec3 look = at + ahead;
-            SetCameraTarget(camera, look.X, look.Y, look.Z);
+            TurnObject(camera, 0, turn, 0);
+            MoveObject(camera, 0, 0, step);
 
             BeginScene(166, 235, 255);
-            DrawScene();
+            DrawScene(); // the response moves the camera as the scene is drawn
+            ObjectPositionVector(camera, out at);
             Draw2DText(font, string.Format(System.Globalization.CultureInfo.InvariantCulture,
                 "at {0:F0}, {1:F0}, {2:F0} facing {3:F0} degrees", at.X, at.Y, at.Z, heading % 360), 10, 10, 500, 30);
             Draw2DText(font, "arrow keys: walk and turn", 10, 30, 500, 50);
