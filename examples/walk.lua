@@ -37,7 +37,7 @@ if vx.isnull(level) or vx.isnull(walls) then fail("cannot make the level's objec
 -- second per second.
 local heading = 270.0               -- degrees: 0 looks along +Z, 90 along +X
 local camera = vx.CreateCamera(1750, 149, 1369, 1749, 149, 1369)
-if vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) == 0 then
+if not vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) then
   fail("cannot give the camera a collision response")
 end
 local at = vx.Vec3()

@@ -53,7 +53,7 @@ begin
     second per second. }
   heading := 270;                  { degrees: 0 looks along +Z, 90 along +X }
   camera := CreateCamera(1750, 149, 1369, 1749, 149, 1369);
-  if AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) = 0 then
+  if not AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) then
     Fail('cannot give the camera a collision response');
 
   frame := 0;
