@@ -264,6 +264,8 @@ const Row rows[] = {
     ROW(GetTime, Engine),
     ROW(KeyDown, None, VX_KEY_A),
     ROW(SaveScreenShot, Engine, vxtest::tempPath("hostile.png").c_str()),
+    Row{"GetErrorText", None, [](Args&) { return GetErrorText() != nullptr; }},
+    VOID_ROW(ClearErrorText, None),
 };
 
 std::string tone() {
@@ -322,7 +324,7 @@ void expectRefused(const char* round, const Args& good, unsigned spoiled, void* 
         ++called;
         EXPECT_TRUE(isEmpty) << row.name << " gave a result for " << round;
         EXPECT_TRUE(a.addressesUntouched()) << row.name << " wrote through an address for " << round;
-        const std::string said = GetLastError();
+        const std::string said = GetErrorText();
         EXPECT_EQ(said.rfind(std::string(row.name) + ": ", 0), 0u)
             << row.name << " said nothing for " << round << "; last: " << said;
     }
@@ -470,7 +472,7 @@ TEST_F(Hostile, HandlesFromBeforeStopEngineAreDead) {
         a.fillAddresses();
         EXPECT_TRUE(row.call(a)) << row.name << " gave a result with the engine stopped";
         EXPECT_TRUE(a.addressesUntouched()) << row.name;
-        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+        EXPECT_EQ(std::string(GetErrorText()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
     }
     ASSERT_EQ(StartEngine(640, 480, 32, 0, 0, 0, 0), 1);
     // Nothing has been handed out since the new start, so no live handle can
@@ -486,7 +488,7 @@ TEST_F(Hostile, HandlesFromBeforeStopEngineAreDead) {
         a.fillAddresses();
         EXPECT_TRUE(row.call(a)) << row.name << " gave a result for a handle from before StopEngine";
         EXPECT_TRUE(a.addressesUntouched()) << row.name;
-        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+        EXPECT_EQ(std::string(GetErrorText()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
     }
 }
 

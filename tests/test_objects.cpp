@@ -526,16 +526,16 @@ TEST_F(Objects, TerrainFromAHeightMapIsDrawnScaledAndTextured) {
 TEST_F(Objects, TerrainHeightMapsComeFromArchivesAndBadOnesSayWhy) {
     OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);  // as the level tests mount it
     NodeHandle packed = CreateTerrainObject("20KDM2.tga", 1, 1, 1);
-    EXPECT_NE(packed, nullptr) << GetLastError();
+    EXPECT_NE(packed, nullptr) << GetErrorText();
     EXPECT_EQ(rootChildren(), 1u);
 
     EXPECT_EQ(CreateTerrainObject("no-such-map.bmp", 1, 1, 1), nullptr);
-    EXPECT_EQ(std::string(GetLastError()).rfind("CreateTerrainObject: cannot open \"no-such-map.bmp\"", 0), 0u)
-        << GetLastError();
+    EXPECT_EQ(std::string(GetErrorText()).rfind("CreateTerrainObject: cannot open \"no-such-map.bmp\"", 0), 0u)
+        << GetErrorText();
     const std::string narrow = vxtest::tempPath("narrow.bmp");
     vxtest::writeBmp(narrow, 8, 8, [](int, int) { return white; });
     EXPECT_EQ(CreateTerrainObject(narrow.c_str(), 1, 1, 1), nullptr);
-    EXPECT_EQ(GetLastError(), "CreateTerrainObject: the height map \"" + narrow +
+    EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + narrow +
                                   "\" is 8 pixels wide: a terrain needs 17 to 4097");
     EXPECT_EQ(CreateTerrainObject(nullptr, 1, 1, 1), nullptr);
     EXPECT_EQ(rootChildren(), 1u);
@@ -552,7 +552,7 @@ TEST_F(Objects, MaterialTypeIsSetInEveryMaterialOfTheNode) {
     SetObjectMaterialType(sky, VX_MATERIAL_TRANSPARENT_VERTEX_ALPHA);
     for (int notAType : {-1, VX_MATERIAL_ONETEXTURE_BLEND + 1, 0x100}) {
         SetObjectMaterialType(sky, notAType);
-        EXPECT_EQ(GetLastError(), "SetObjectMaterialType: " + std::to_string(notAType) +
+        EXPECT_EQ(GetErrorText(), "SetObjectMaterialType: " + std::to_string(notAType) +
                                       " is no material type (they are 0 to 23)");
         for (irr::u32 i = 0; i < n->getMaterialCount(); ++i)
             EXPECT_EQ(n->getMaterial(i).MaterialType, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA) << i;
