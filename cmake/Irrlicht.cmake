@@ -68,10 +68,21 @@ if(NOT _vx_old_stamp STREQUAL _vx_stamp_text)
 endif()
 
 # --- The library ------------------------------------------------------------
-find_package(ZLIB REQUIRED)
+if(NOT WIN32)
+  find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
-find_package(BZip2 REQUIRED)
+  find_package(BZip2 REQUIRED)
+endif()
+
+# Not built: the software renderers, the Direct3D drivers, the Cg material
+# renderers and the devices of other platforms (the Win32 device on Windows,
+# the X11 one elsewhere).
+if(WIN32)
+  set(_vx_other_devices "Linux|WinCE|SDL|FB")
+else()
+  set(_vx_other_devices "Win32|WinCE|SDL|FB")
+endif()
 
 # vx_add_irrlicht(<target> <tree>): Irrlicht's sources in <tree> (its include/
 # and source/Irrlicht/) compiled as a static library with our configuration.
@@ -80,10 +91,8 @@ find_package(BZip2 REQUIRED)
 function(vx_add_irrlicht target tree)
   set(_vx_src ${tree}/source/Irrlicht)
   file(GLOB _vx_sources ${_vx_src}/*.cpp ${_vx_src}/aesGladman/*.cpp)
-  # Not built: the software renderers, the Direct3D drivers, the Cg material
-  # renderers and the devices of other platforms.
   list(FILTER _vx_sources EXCLUDE REGEX
-    "/(CSoftware[^/]*|CTR[^/]*|CZBuffer|CDepthBuffer|IBurningShader|CBurningShader[^/]*|CD3D[^/]*|C[A-Za-z0-9]*Cg[A-Za-z]*|CIrrDevice(Win32|WinCE|SDL|FB))\\.cpp$")
+    "/(CSoftware[^/]*|CTR[^/]*|CZBuffer|CDepthBuffer|IBurningShader|CBurningShader[^/]*|CD3D[^/]*|C[A-Za-z0-9]*Cg[A-Za-z]*|CIrrDevice(${_vx_other_devices}))\\.cpp$")
   add_library(${target} STATIC ${_vx_sources})
   target_include_directories(${target} SYSTEM PUBLIC ${tree}/include)
   target_include_directories(${target} PRIVATE ${_vx_src})
@@ -127,8 +136,17 @@ function(vx_add_irrlicht target tree)
   if(NOT VX_SANITIZE)
     target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
   endif()
-  target_link_libraries(${target} PUBLIC
-    OpenGL::GL X11::X11 X11::Xxf86vm ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2)
+  if(WIN32)
+    # Neither Direct3D nor DirectInput: the OpenGL driver and Windows' own
+    # joystick functions (winmm). The stack protector's runtime is linked in.
+    target_compile_definitions(${target} PUBLIC
+      NO_IRR_COMPILE_WITH_DIRECT3D_9_ NO_IRR_COMPILE_WITH_DIRECT3D_8_ NO_IRR_COMPILE_WITH_DIRECTINPUT_JOYSTICK_)
+    target_link_libraries(${target} PUBLIC
+      OpenGL::GL ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2 winmm gdi32 user32 ssp)
+  else()
+    target_link_libraries(${target} PUBLIC
+      OpenGL::GL X11::X11 X11::Xxf86vm ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2)
+  endif()
 endfunction()
 
 vx_add_irrlicht(vx_irrlicht ${VX_IRRLICHT_DIR})

@@ -62,7 +62,10 @@
 
 #include <wchar.h>
 
-#if defined(VORNIX_BUILD)
+/* The library's own build exports these functions and nothing else: by
+ * their visibility in an ELF library, through vornix.def (written from this
+ * header) in the Windows DLL. */
+#if defined(VORNIX_BUILD) && defined(__ELF__)
 #define VX_API __attribute__((visibility("default")))
 #else
 #define VX_API
@@ -437,35 +440,49 @@ VX_API void ObjectDelete(NodeHandle node);
 VX_API void DeleteAllObjects(void);
 /* Adds a shadow volume to an animated-mesh node (needs the stencil buffer). */
 VX_API void AddShadowToObject(NodeHandle node);
-/* Material switches, one row each: X(Function, FLAG, value) declares
- *     void Function(NodeHandle node);
- * which sets the material flag FLAG (Irrlicht's EMF_FLAG) to value, 1 on or
- * 0 off, in every material the node has; the three filters are set in all
- * four texture layers. A node without materials is left as it is. */
-#define VX_MATERIAL_SWITCHES(X)                             \
-    X(SetObjectWireframeOn, WIREFRAME, 1)                   \
-    X(SetObjectWireframeOff, WIREFRAME, 0)                  \
-    X(SetObjectPointCloudOn, POINTCLOUD, 1)                 \
-    X(SetObjectPointCloudOff, POINTCLOUD, 0)                \
-    X(SetObjectLightOn, LIGHTING, 1)                        \
-    X(SetObjectLightOff, LIGHTING, 0)                       \
-    X(EnableObjectZwrite, ZWRITE_ENABLE, 1)                 \
-    X(DisableObjectZwrite, ZWRITE_ENABLE, 0)                \
-    X(EnableObjectZbuffer, ZBUFFER, 1)                      \
-    X(DisableObjectZbuffer, ZBUFFER, 0)                     \
-    X(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1)        \
-    X(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0)       \
-    X(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1)      \
-    X(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0)     \
-    X(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1)  \
-    X(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0) \
-    X(SetObjectAntialiasingOn, ANTI_ALIASING, 1)            \
-    X(SetObjectAntialiasingOff, ANTI_ALIASING, 0)           \
-    X(SetObjectFogOn, FOG_ENABLE, 1)                        \
-    X(SetObjectFogOff, FOG_ENABLE, 0)
-#define VX_DECLARE_MATERIAL_SWITCH(function, flag, value) VX_API void function(NodeHandle node);
-VX_MATERIAL_SWITCHES(VX_DECLARE_MATERIAL_SWITCH)
-#undef VX_DECLARE_MATERIAL_SWITCH
+/* The material switches: each sets one material flag, on or off, in every
+ * material the node has (the filters in all four texture layers); a node
+ * without materials is left as it is. */
+/* Sets the material flag EMF_WIREFRAME on in every material the node has. */
+VX_API void SetObjectWireframeOn(NodeHandle node);
+/* Sets the material flag EMF_WIREFRAME off in every material the node has. */
+VX_API void SetObjectWireframeOff(NodeHandle node);
+/* Sets the material flag EMF_POINTCLOUD on in every material the node has. */
+VX_API void SetObjectPointCloudOn(NodeHandle node);
+/* Sets the material flag EMF_POINTCLOUD off in every material the node has. */
+VX_API void SetObjectPointCloudOff(NodeHandle node);
+/* Sets the material flag EMF_LIGHTING on in every material the node has. */
+VX_API void SetObjectLightOn(NodeHandle node);
+/* Sets the material flag EMF_LIGHTING off in every material the node has. */
+VX_API void SetObjectLightOff(NodeHandle node);
+/* Sets the material flag EMF_ZWRITE_ENABLE on in every material the node has. */
+VX_API void EnableObjectZwrite(NodeHandle node);
+/* Sets the material flag EMF_ZWRITE_ENABLE off in every material the node has. */
+VX_API void DisableObjectZwrite(NodeHandle node);
+/* Sets the material flag EMF_ZBUFFER on in every material the node has. */
+VX_API void EnableObjectZbuffer(NodeHandle node);
+/* Sets the material flag EMF_ZBUFFER off in every material the node has. */
+VX_API void DisableObjectZbuffer(NodeHandle node);
+/* Sets the material flag EMF_BILINEAR_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectBilinearFilterOn(NodeHandle node);
+/* Sets the material flag EMF_BILINEAR_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectBilinearFilterOff(NodeHandle node);
+/* Sets the material flag EMF_TRILINEAR_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectTrilinearFilterOn(NodeHandle node);
+/* Sets the material flag EMF_TRILINEAR_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectTrilinearFilterOff(NodeHandle node);
+/* Sets the material flag EMF_ANISOTROPIC_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectAnisotropicFilterOn(NodeHandle node);
+/* Sets the material flag EMF_ANISOTROPIC_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectAnisotropicFilterOff(NodeHandle node);
+/* Sets the material flag EMF_ANTI_ALIASING on in every material the node has. */
+VX_API void SetObjectAntialiasingOn(NodeHandle node);
+/* Sets the material flag EMF_ANTI_ALIASING off in every material the node has. */
+VX_API void SetObjectAntialiasingOff(NodeHandle node);
+/* Sets the material flag EMF_FOG_ENABLE on in every material the node has. */
+VX_API void SetObjectFogOn(NodeHandle node);
+/* Sets the material flag EMF_FOG_ENABLE off in every material the node has. */
+VX_API void SetObjectFogOff(NodeHandle node);
 
 /* ---- Placement --------------------------------------------------------- */
 

@@ -143,10 +143,27 @@ const Row rows[] = {
     VOID_ROW(ObjectDelete, AnyNode | Engine, a.node),
     VOID_ROW(DeleteAllObjects, Engine),
     VOID_ROW(AddShadowToObject, AnimatedNode | Engine, a.animated),
-    // The material switches, one row per row of the header's table.
-#define SWITCH_ROW(function, flag, value) VOID_ROW(function, AnyNode | Engine, a.node),
-    VX_MATERIAL_SWITCHES(SWITCH_ROW)
-#undef SWITCH_ROW
+    // The material switches.
+    VOID_ROW(SetObjectWireframeOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectWireframeOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOff, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOff, AnyNode | Engine, a.node),
     // Placement.
     VOID_ROW(SetObjectPosition, AnyNode | Engine, a.node, 1, 2, 3),
     VOID_ROW(XpositionObject, AnyNode | Engine, a.node, 1),

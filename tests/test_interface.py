@@ -62,6 +62,7 @@ class Tags(unittest.TestCase):
             ("/* Sets it. @x flag */\nVX_API void SetIt(float x);\n", "SetIt: x is float, but @flag is for int"),
             ("/* Sets it. @x VX_MIST */\nVX_API void SetIt(int x);\n", "SetIt: no constants are named VX_MIST_"),
             ("/* Sets it. @node id */\nVX_API void SetIt(NodeHandle node);\n", "SetIt: node (NodeHandle) needs no tag"),
+            ("#define VX_SWITCHES(X) X(On, 1) X(Off, 0)\n", "defines no function-like macros"),
             ("/* Sets it. @x world*/\nVX_API void SetIt(float x);\n/* ---- Extensions ---- */\n",
              "VORNIX_VERSION_MINOR is 0 but the header has 1 Extensions blocks"),
         ]

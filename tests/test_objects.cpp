@@ -349,15 +349,38 @@ namespace {
 using irr::video::SMaterial;
 using irr::video::SMaterialLayer;
 
-// The header's table of switches, one row per function.
+// The switches the header declares and the flag each must set, written here
+// apart from the library's own table so that the two are checked against
+// each other.
 struct SwitchRow {
     const char* name;
     void (*apply)(NodeHandle);
     irr::video::E_MATERIAL_FLAG flag;
     bool value;
 };
-#define SWITCH_ROW(function, flag, value) SwitchRow{#function, function, irr::video::EMF_##flag, (value) != 0},
-const SwitchRow switchRows[] = {VX_MATERIAL_SWITCHES(SWITCH_ROW)};
+#define SWITCH_ROW(function, flag, value) SwitchRow{#function, function, irr::video::EMF_##flag, (value) != 0}
+const SwitchRow switchRows[] = {
+    SWITCH_ROW(SetObjectWireframeOn, WIREFRAME, 1),
+    SWITCH_ROW(SetObjectWireframeOff, WIREFRAME, 0),
+    SWITCH_ROW(SetObjectPointCloudOn, POINTCLOUD, 1),
+    SWITCH_ROW(SetObjectPointCloudOff, POINTCLOUD, 0),
+    SWITCH_ROW(SetObjectLightOn, LIGHTING, 1),
+    SWITCH_ROW(SetObjectLightOff, LIGHTING, 0),
+    SWITCH_ROW(EnableObjectZwrite, ZWRITE_ENABLE, 1),
+    SWITCH_ROW(DisableObjectZwrite, ZWRITE_ENABLE, 0),
+    SWITCH_ROW(EnableObjectZbuffer, ZBUFFER, 1),
+    SWITCH_ROW(DisableObjectZbuffer, ZBUFFER, 0),
+    SWITCH_ROW(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1),
+    SWITCH_ROW(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0),
+    SWITCH_ROW(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1),
+    SWITCH_ROW(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0),
+    SWITCH_ROW(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1),
+    SWITCH_ROW(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0),
+    SWITCH_ROW(SetObjectAntialiasingOn, ANTI_ALIASING, 1),
+    SWITCH_ROW(SetObjectAntialiasingOff, ANTI_ALIASING, 0),
+    SWITCH_ROW(SetObjectFogOn, FOG_ENABLE, 1),
+    SWITCH_ROW(SetObjectFogOff, FOG_ENABLE, 0),
+};
 #undef SWITCH_ROW
 
 // What a flag writes into a material, read back as a number: the value that

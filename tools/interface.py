@@ -10,11 +10,11 @@
         writes the linker version script and the export list ("Name VERSION"
         a line) from the description.
 
-The header is read as the compiler reads it for the parts that matter here:
-functions declared from a table of rows (#define TABLE(X) X(...) X(...),
-a #define DECLARE(a, b, c) template and TABLE(DECLARE)) are expanded row by
-row. Each declaration's comment is the one right above it, or the one above
-the run of declarations it belongs to.
+The header is read by this script's own reader, not the C preprocessor: it
+holds plain declarations, one a line, and no function-like macros (the
+reader refuses one). Each declaration's comment is the one right above it,
+or the one above the run of declarations it belongs to; the tags at its end
+say what each argument holds (see "tags" below).
 """
 import argparse
 import fnmatch
@@ -250,27 +250,6 @@ def apply_tags(function, tags, constant_prefixes):
                               % (name, a["name"], tag))
 
 
-def clauses(doc):
-    """A comment's sentences and their ';' parts, each stripped."""
-    parts = []
-    depth = 0
-    current = ""
-    for i, c in enumerate(doc):
-        if c == "(":
-            depth += 1
-        elif c == ")":
-            depth = max(0, depth - 1)
-        end_of_sentence = c == "." and (i + 1 == len(doc) or doc[i + 1] == " ")
-        if depth == 0 and (c == ";" or end_of_sentence):
-            parts.append(current.strip())
-            current = ""
-            continue
-        current += c
-    if current.strip():
-        parts.append(current.strip())
-    return [p for p in parts if p]
-
-
 # ---- the description ---------------------------------------------------------
 
 
@@ -285,8 +264,6 @@ def describe(header_text):
     groups = []
     families = []
     functions = []
-    tables = {}
-    templates = {}
     family = None
     markers = 0  # the Extensions headings passed
     conditions = []  # the #if lines the declarations stand in
@@ -417,15 +394,11 @@ def describe(header_text):
             if re.match(r"#\s*el", text) and "_WIN32" in conditions[-1]:
                 raise HeaderError("'%s' after '%s': declare what Windows lacks under #ifndef _WIN32 alone"
                                   % (text, conditions[-1]))
+            if re.match(r"#\s*define [A-Za-z_]\w*\(", text):
+                raise HeaderError("'%s': the header declares each function on its own line, "
+                                  "and defines no function-like macros" % text)
             m = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\s+(.+)", text)
-            mt = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(X\)\s+(.*)", text)
-            md = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(([^)]*)\)\s+(VX_API .*)", text)
-            if mt:
-                rows = [split_args(r) for r in re.findall(r"\bX\(([^)]*)\)", mt.group(2))]
-                tables[mt.group(1)] = {"rows": rows, "doc": take_comment() or ""}
-            elif md:
-                templates[md.group(1)] = {"params": split_args(md.group(2)), "body": md.group(3)}
-            elif m and m.group(1).startswith("VORNIX_VERSION_"):
+            if m and m.group(1).startswith("VORNIX_VERSION_"):
                 version[m.group(1)[len("VORNIX_VERSION_"):].lower()] = parse_number(m.group(2))
                 take_comment()
             elif m and parse_number(m.group(2)) is not None and m.group(1).startswith("VX_"):
@@ -498,17 +471,6 @@ def describe(header_text):
                 if not closed and i < len(items) and items[i][0] == "comment":
                     constants[-1]["doc"] = comment_text(items[i][1])
             continue
-        mi = re.fullmatch(r"([A-Za-z_]\w*)\(([A-Za-z_]\w*)\)", one_line(text))
-        if mi and mi.group(1) in tables:
-            table = tables[mi.group(1)]
-            template = templates.get(mi.group(2))
-            if not template:
-                raise HeaderError("%s is used with %s, which is not a declaration" % (mi.group(1), mi.group(2)))
-            for row in table["rows"]:
-                values = dict(zip(template["params"], row))
-                decl = re.sub(r"\b\w+\b", lambda w: values.get(w.group(0), w.group(0)), template["body"])
-                add_function(decl, row_doc(table["doc"], template["params"], row))
-            continue
         if text.startswith("VX_API"):
             doc = take_comment()
             if doc is not None:
@@ -536,7 +498,8 @@ def describe(header_text):
     return {
         "version": version,
         "doc": header_doc,
-        "wchar_t": {"size": 4, "encoding": "UCS-4"},
+        # Text in wchar_t is UCS-4 on Linux; Windows' wchar_t is 2 bytes of UTF-16.
+        "wchar_t": {"size": 4, "encoding": "UCS-4", "windows": {"size": 2, "encoding": "UTF-16"}},
         "families": families,
         "handles": handles,
         "records": records,
@@ -550,22 +513,6 @@ def prefixes_of(name):
     """VX_MATERIAL_SOLID_2_LAYER -> VX_, VX_MATERIAL_, VX_MATERIAL_SOLID_, ..."""
     parts = name.split("_")
     return {"_".join(parts[:i]) + "_" for i in range(1, len(parts))}
-
-
-def row_doc(doc, params, row):
-    """The comment of one row of a table: the clause after "which" of the
-    table's comment with the row's values put in, or its first sentence."""
-    m = re.search(r"\bwhich (.+?)(?:;|\.(?: |$))", doc)
-    if not m:
-        return clauses(doc)[0] + "." if doc else ""
-    # The comment names the row's parts as it shows a row: X(Function, FLAG, value).
-    shown = re.search(r"\bX\(([^)]*)\)", doc)
-    if shown and len(split_args(shown.group(1))) == len(row):
-        params = split_args(shown.group(1))
-    values = dict(zip(params, row))
-    # A part's name is replaced wherever it stands as a word or after "_" (EMF_FLAG).
-    text = re.sub(r"(?<![A-Za-z0-9])[A-Za-z]\w*?(?![A-Za-z0-9])", lambda w: values.get(w.group(0), w.group(0)), m.group(1))
-    return text[:1].upper() + text[1:] + "."
 
 
 def layout(name, fields, records):
@@ -602,12 +549,27 @@ def layout_check(desc):
         out.append('_Static_assert(%s == %du, "value of %s");' % (c["name"], c["value"], c["name"]))
     for f in desc["functions"]:
         params = ", ".join(a["type"] for a in f["args"]) or "void"
-        out.append('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
-                   % (f["name"], f["returns"]["type"], params, f["name"]))
+        check = ('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
+                 % (f["name"], f["returns"]["type"], params, f["name"]))
+        # What Windows lacks is not declared there.
+        out.extend([check] if on_windows(f) else ["#ifndef _WIN32", check, "#endif"])
     for k, v in desc["version"].items():
         out.append('_Static_assert(VORNIX_VERSION_%s == %d, "version");' % (k.upper(), v))
     out.append("")
     return "\n".join(out)
+
+
+def on_windows(fn):
+    """Whether the Windows DLL exports the function: all but those the
+    description marks as not on Windows."""
+    return fn.get("windows", True)
+
+
+def module_definition(desc):
+    """The module-definition file (.def) of vornix.dll: every function the
+    description gives for Windows, undecorated (cdecl on both architectures)."""
+    names = [fn["name"] for fn in desc["functions"] if on_windows(fn)]
+    return "LIBRARY vornix.dll\nEXPORTS\n" + "".join("    %s\n" % n for n in names)
 
 
 def write(path, text):
@@ -626,6 +588,7 @@ def main():
     e.add_argument("json")
     e.add_argument("--version-script", required=True)
     e.add_argument("--list", required=True)
+    e.add_argument("--def", dest="def_file")
     args = parser.parse_args()
     try:
         if args.command == "describe":
@@ -651,6 +614,8 @@ def main():
                 previous = node
             write(args.version_script, "".join(script))
             write(args.list, "".join("%s %s\n" % (fn["name"], fn["version"]) for fn in desc["functions"]))
+            if args.def_file:
+                write(args.def_file, module_definition(desc))
     except HeaderError as err:
         sys.exit("interface.py: %s: %s" % (getattr(args, "header", args.json), err))
 
