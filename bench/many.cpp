@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -133,7 +134,8 @@ int setting(const char* name, int fallback) {
 
 // Runs one side once; its frames per second, or 0 when it failed.
 double runSide(const Side& side, vxmany::Scene scene, int frames, const std::string& framePath) {
-    const std::string command = side.env + (side.env.empty() ? "" : " ") + folder + "/" + side.program +
+    const std::string program = side.program[0] == '/' ? side.program : folder + "/" + side.program;
+    const std::string command = side.env + (side.env.empty() ? "" : " ") + program +
                                 " --scene=" + vxmany::name(scene) + " --frames=" + std::to_string(frames) +
                                 " --out=" + framePath + " --media=" + mediaDir;
     FILE* p = popen(command.c_str(), "r");
@@ -237,6 +239,20 @@ int main(int argc, char** argv) {
     self[len] = 0;
     folder = std::string(self).substr(0, std::string(self).rfind('/'));
     const int rounds = setting("VX_BENCH_ROUNDS", 9);
+
+    // bench_many --compare=OTHER [--scene=S]: this build's library against
+    // another build's (its bench_many), in the same alternated rounds: how a
+    // change to the library or its Irrlicht is measured on its own.
+    if (argc > 1 && !std::strncmp(argv[1], "--compare=", 10)) {
+        vxmany::Scene scene = vxmany::Scene::Cubes;
+        if (argc > 2 && !std::strcmp(argv[2], "--scene=animated")) scene = vxmany::Scene::Animated;
+        if (argc > 2 && !std::strcmp(argv[2], "--scene=particles")) scene = vxmany::Scene::Particles;
+        const std::vector<Side> pair{{"this build", "bench_many", ""}, {"the other build", argv[1] + 10, ""}};
+        const Measured m = measure(pair, scene, rounds, setting("VX_BENCH_FRAMES", 150));
+        ratioRow(std::string("many: ") + vxmany::name(scene) + ", this build fps / " + (argv[1] + 10) + " fps", m,
+                 0, 1, 1.0, 0, m.worstDiff[1]);
+        return 0;
+    }
 
     // The library against both references, in each scene.
     const std::vector<Side> sides{{"library", "bench_many", ""},
