@@ -735,9 +735,9 @@ VX_API int SaveScreenShot(const char* fileName);
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives. */
 VX_API void ClearErrorText(void);
-/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not a finite vector"). @x,y,z world */
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not finite"). @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not a finite rotation"). @x,y,z deg */
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not finite"). @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
 /* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; refused for the point where the node stands ("the point (…) is where the node stands, or no point: it would face nowhere"). @x,y,z world */
 VX_API void PointObject(NodeHandle node, float x, float y, float z);
