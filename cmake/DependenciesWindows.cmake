@@ -35,7 +35,11 @@ endfunction()
 vx_windows_dll(PkgConfig::OPENAL libOpenAL32.dll.a OpenAL32.dll)
 vx_windows_dll(PkgConfig::SNDFILE libsndfile.dll.a libsndfile.dll)
 vx_windows_dll(PkgConfig::MPG123 libmpg123.dll.a libmpg123-0.dll)
-# OpenAL Soft's headers are included as <AL/al.h>, as Debian's are.
+# libvorbisfile, linked in, with the codecs under it.
+add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::VORBISFILE PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${VX_WINDOWS_DEPS}/include
+  INTERFACE_LINK_LIBRARIES "${VX_WINDOWS_DEPS}/lib/libvorbisfile.a;${VX_WINDOWS_DEPS}/lib/libvorbis.a;${VX_WINDOWS_DEPS}/lib/libogg.a")
 
 set(VX_IRRLICHT_MEDIA_DIR /usr/share/doc/libirrlicht-dev/media CACHE PATH "Irrlicht's media folder")
 find_program(VX_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)

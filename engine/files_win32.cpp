@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
 namespace vx {
@@ -26,10 +27,17 @@ std::FILE* openFile(const char* name, const char* mode) {
     return _wfopen(wide.c_str(), wideMode.c_str());
 }
 
-bool isFolder(const char* name) {
+// Windows' file system has files and folders; devices are named apart
+// (\\.\...) and are not found by a plain name.
+FileKind fileKind(const char* name) {
     const std::wstring wide = utf16(name);
     const DWORD attributes = wide.empty() ? GetFileAttributesA(name) : GetFileAttributesW(wide.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+        return FileKind::Missing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
 }
 
 }  // namespace vx

@@ -33,9 +33,10 @@ void lowerFirst(char* text) {
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
 }
 
-bool inAnArchive(irr::io::IFileSystem* fs, const irr::io::path& path) {
+// Whether a mounted archive holds the name, as a file or as a folder.
+bool inAnArchive(irr::io::IFileSystem* fs, const irr::io::path& path, bool folder = false) {
     for (irr::u32 i = 0; i < fs->getFileArchiveCount(); ++i)
-        if (fs->getFileArchive(i)->getFileList()->findFile(path) != -1) return true;
+        if (fs->getFileArchive(i)->getFileList()->findFile(path, folder) != -1) return true;
     return false;
 }
 
@@ -127,6 +128,23 @@ const char* systemReason(int error, char* buffer, std::size_t size) {
     return buffer;
 }
 
+bool loadable(const char* function, const char* fileName) {
+    irr::io::IFileSystem* fs = context.Device->getFileSystem();
+    const irr::io::path path(fileName);
+    // The file system looks in the archives first.
+    if (inAnArchive(fs, path)) return true;
+    const FileKind kind = fileKind(fileName);
+    if (inAnArchive(fs, path, true) || kind == FileKind::Folder) {
+        fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
+        return false;
+    }
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        fail(function, "cannot load \"%s\": it is not a regular file (%s)", fileName, kindName(kind));
+        return false;
+    }
+    return true;
+}
+
 void notLoaded(const char* function, const char* fileName, Attempt& attempt, LoaderCheck takes, const char* what) {
     const char* heard = attempt.takeReason();
     irr::io::IFileSystem* fs = context.Device->getFileSystem();
@@ -137,10 +155,6 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
         return;
     }
     const bool archived = inAnArchive(fs, path);
-    if (!archived && isFolder(fileName)) {
-        fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
-        return;
-    }
     irr::io::IReadFile* file = fs->createAndOpenFile(path);
     if (!file) {
         // The system's reason, when the file is one of its own.

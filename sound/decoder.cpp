@@ -4,6 +4,8 @@
 
 #include <mpg123.h>
 #include <sndfile.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +13,6 @@
 #include <cstring>
 #include <cstdio>
 #include <mutex>
-
-#include <unistd.h>
 
 namespace vxsound::detail {
 namespace {
@@ -114,16 +114,59 @@ std::unique_ptr<Decoder> openMpeg(const std::string& path, std::string& error) {
     return decoder;
 }
 
+// Whether the decoders may open the name: a regular file, looked at without
+// opening it, since opening a FIFO would wait for a writer, and a folder or a
+// device never ends; an empty reason when it may.
+std::string notPlayable(const std::string& path) {
+    const vx::FileKind kind = vx::fileKind(path.c_str());
+    switch (kind) {
+        case vx::FileKind::Missing: return std::string("cannot open the file: ") + std::strerror(errno);
+        case vx::FileKind::Regular: return "";
+        case vx::FileKind::Folder: return "it is a folder, not a file";
+        case vx::FileKind::Other: return "it is not a regular file";
+        default: return std::string("it is not a regular file (") + vx::kindName(kind) + ")";
+    }
+}
+
+// libsndfile keeps the Vorbis decoder's state (about 6 KB) when it fails to
+// open an Ogg Vorbis stream whose headers are cut off or damaged. Such a
+// stream is found first through libvorbisfile, which reads the same headers
+// and gives back all it took: an empty reason when the file is no Ogg
+// Vorbis stream or its headers are whole.
+std::string vorbisHeadersDamaged(const std::string& path) {
+    FILE* file = vx::openFile(path.c_str(), "rb");
+    if (!file) return "";
+    // An Ogg page whose first packet is a Vorbis identification header.
+    unsigned char head[35] = {};
+    const bool vorbis = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "OggS", 4) == 0 &&
+                        std::memcmp(head + 28, "\x01vorbis", 7) == 0;
+    if (!vorbis) {
+        std::fclose(file);
+        return "";
+    }
+    std::rewind(file);
+    OggVorbis_File stream;
+    if (ov_test(file, &stream, nullptr, 0) != 0) {
+        std::fclose(file);  // not taken by a failed ov_test
+        return "cannot decode it: its Ogg Vorbis headers are cut off or damaged";
+    }
+    ov_clear(&stream);  // closes the file
+    return "";
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> openDecoder(const std::string& path, std::string& error) {
+    error = notPlayable(path);
+    if (error.empty()) error = vorbisHeadersDamaged(path);
+    if (!error.empty()) return nullptr;
+    // libsndfile reads the file through a descriptor of its own, opened
+    // here, so that the name is taken as every other file name is.
     FILE* opened = vx::openFile(path.c_str(), "rb");
     if (!opened) {
         error = std::string("cannot open the file: ") + std::strerror(errno);
         return nullptr;
     }
-    // libsndfile reads the file through a descriptor of its own, opened
-    // here, so that the name is taken as every other file name is.
     SF_INFO info{};
     const int descriptor = dup(fileno(opened));
     std::fclose(opened);
