@@ -5,6 +5,18 @@
 if(NOT VX_WINDOWS_DEPS OR NOT EXISTS ${VX_WINDOWS_DEPS}/.built)
   message(FATAL_ERROR "The cross-built libraries are not in '${VX_WINDOWS_DEPS}': run scripts/install-deps --windows")
 endif()
+# A new build of the libraries (another key) is found afresh: what was found
+# in the old one is forgotten.
+if(DEFINED VX_WINDOWS_DEPS_FOUND AND NOT VX_WINDOWS_DEPS_FOUND STREQUAL VX_WINDOWS_DEPS)
+  get_cmake_property(_vx_cached CACHE_VARIABLES)
+  foreach(v IN LISTS _vx_cached)
+    string(FIND "$CACHE{${v}}" "${VX_WINDOWS_DEPS_FOUND}" _at)
+    if(_at EQUAL 0)
+      unset(${v} CACHE)
+    endif()
+  endforeach()
+endif()
+set(VX_WINDOWS_DEPS_FOUND ${VX_WINDOWS_DEPS} CACHE INTERNAL "")
 find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 # zlib is linked in: Debian's mingw-w64 package has its DLL too.
