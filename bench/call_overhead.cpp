@@ -42,6 +42,8 @@ void setUp() {
     cube = CreateCube(10.f);
     cubeNode = vx::node(cube);
     camera = CreateCamera(0, 0, -50, 0, 0, 0);
+    deadCube = CreateCube(1.f);
+    ObjectDelete(deadCube);
     collisions = vx::context.SceneManager->getSceneCollisionManager();
 }
 
@@ -123,6 +125,15 @@ void Check_Previous_Camera(benchmark::State& s) {
                                      : nullptr);
 }
 
+// A refused call repeated in a loop once its line has been said: a deleted
+// node and a node of another kind, as a game's stale handle would be.
+void Refused_DeadHandle(benchmark::State& s) {
+    for (auto _ : s) SetObjectPosition(deadCube, 1, 2, 3);
+}
+void Refused_WrongKind(benchmark::State& s) {
+    for (auto _ : s) SetCameraFOV(cube, 1.0f);
+}
+
 void Library_ReadKeyEvent(benchmark::State& s) {
     for (auto _ : s) {
         benchmark::DoNotOptimize(KeyEventAvailable());
@@ -173,6 +184,8 @@ VX_PAIR(Library, Irrlicht, RaycastSimpleVector);
 VX_PAIR(Library, Irrlicht, ReadKeyEvent);
 VX_PAIR(Check_Live, Check_Previous, Node);
 VX_PAIR(Check_Live, Check_Previous, Camera);
+VX_RUN(Refused, DeadHandle);
+VX_RUN(Refused, WrongKind);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -207,6 +220,17 @@ int main(int argc, char** argv) {
         vxbench::row(std::string("check: live<") + kind + ">, registry lookup vs previous guard", "<= 3 ns added",
                      vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(before, 2) + " ns",
                      (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 3.0);
+    }
+    // A refused call once its line has been said costs a lookup, not a
+    // formatting: against the live call it stands for.
+    for (const char* name : {"DeadHandle", "WrongKind"}) {
+        const double refused = best[std::string("Refused_") + name];
+        const double live = best["Library_SetObjectPosition"];
+        const bool measured = refused > 0 && live > 0;
+        vxbench::row(std::string("refused call, said before: ") + name, "< 20 ns",
+                     measured ? vxbench::fixed(refused, 1) + " ns (live call " + vxbench::fixed(live, 1) + " ns)"
+                              : "not measured",
+                     measured ? vxbench::fixed(refused / live) : "-", measured && refused < 20.0);
     }
 
     // Heap allocations: 1000 events queued and read, 1000 placement calls.
@@ -244,8 +268,6 @@ int main(int argc, char** argv) {
                  placementAllocs == 0);
     // Refused calls in a frame loop: the message is said once, formatted in
     // fixed buffers; nothing is allocated however often the mistake recurs.
-    deadCube = CreateCube(1.f);
-    ObjectDelete(deadCube);
     const long refusedAllocs = allocationsDuring([] {
         const NodeHandle dead = deadCube;
         Vec3 out{};

@@ -728,9 +728,9 @@ VX_API int SaveScreenShot(const char* fileName);
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.2 of the interface (VORNIX_3). */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+/* Extension: the calling thread's last failure or refused call as "Function: reason", "" when none (each thread has its own, as errno); a call that succeeds leaves it as it was, and reading does not clear it. The text stays valid until the thread's next failure. */
 VX_API const char* GetErrorText(void);
-/* Extension: empties the text GetErrorText gives. */
+/* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
 
 #ifdef __cplusplus
