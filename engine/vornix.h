@@ -548,7 +548,7 @@ VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
 
-/* Octree triangle selector of the mesh's frame 0, placed by node (a selector keeps its node alive). */
+/* Octree triangle selector of the mesh's frame 0, placed by node; the selector ends when its node does. */
 VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle node);
 /* The same as CreateOctreeCollisionAnimated. */
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
