@@ -4,8 +4,14 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
+# The Windows build (make windows): WINDOWS_ARCH x86_64 or i686. `make test`
+# runs its tests under Wine too when it exists or WINDOWS=1 is given.
+WINDOWS_ARCH  ?= x86_64
+WINDOWS_BUILD ?= build-windows$(if $(filter i686,$(WINDOWS_ARCH)),-i686)
+WINDOWS       ?= $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),1)
 
-.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean
+.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
+        windows package-windows test-windows
 
 all: build
 
@@ -22,10 +28,31 @@ build: configure
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
 test: build
 	@cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j$(JOBS)
+	@if [ "$(WINDOWS)" = 1 ]; then $(MAKE) --no-print-directory test-windows; fi
+
+# The Windows SDK, cross-built: vornix.dll with its import library and .def,
+# the DLLs it needs, the examples and the demo as .exe, in $(WINDOWS_BUILD)/.
+# The Linux build gives it its media and the tools its tests use.
+windows: configure
+	@bash scripts/install-deps --windows $(WINDOWS_ARCH)
+	@$(QUIET_BUILD) $(BUILD) media imagediff loadfile wmclose
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$(WINDOWS_ARCH)-w64-mingw32.cmake \
+	  -DVX_WINDOWS_DEPS="$$(bash scripts/build-windows-deps $(WINDOWS_ARCH))" -DVX_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@$(QUIET_BUILD) $(WINDOWS_BUILD)
+
+# The zip a Windows user unpacks: $(WINDOWS_BUILD)/vornix-<version>-windows-<arch>.zip.
+package-windows: windows
+	@$(QUIET_BUILD) $(WINDOWS_BUILD) package_windows
+	@ls $(WINDOWS_BUILD)/vornix-*-windows-*.zip | sed 's/^/Package: /'
+
+# The Windows build's tests under Wine, on a private Xvfb when there is no display.
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && $(CURDIR)/scripts/with-display ctest --output-on-failure -j$(JOBS)
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DVX_SANITIZE=address"
+	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
 # The tests that drive the sound engine's threads or the log under
 # ThreadSanitizer: the sound engine, the messages (each thread's last error),
@@ -51,18 +78,19 @@ gallery: build
 	@python3 tools/gallery.py .
 
 # Installs the library, header, pkg-config file, CMake package, demo, media,
-# docs and the bindings under $(PREFIX), staged under $(DESTDIR) when that is given.
+# docs and the bindings under $(PREFIX), stripped, staged under $(DESTDIR)
+# when that is given.
 install: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
 
-# The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
+# The Debian packages of the same files, under /usr, in $(BUILD)/packages/:
+# libvornix1, libvornix-dev, python3-vornix, vornix-demo and the -dbgsym
+# packages of the first and the last (tools/debs.py).
 package: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
-	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
-	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
-	else cat package.log >&2; exit 1; fi
+	@python3 tools/debs.py $(BUILD) $(BUILD)/packages | sed 's|^$(CURDIR)/||; s/^/Package: /'
 
 # Rewrites docs/reference.md and docs/cheatsheet.md from the header.
 docs: configure
@@ -83,4 +111,4 @@ fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz build-fuzz
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-windows build-windows-i686
