@@ -47,6 +47,16 @@ def language_type(a, scalars, text, wide, pointer):
     return scalars[a["type"]]
 
 
+def grouped_constants(desc):
+    """Each constant with the comment of its group before the first of the
+    group (None before the others): (group comment, constant)."""
+    docs = {g["name"]: g["doc"] for g in desc["constant_groups"]}
+    group = None
+    for c in desc["constants"]:
+        first, group = c["group"] != group, c["group"]
+        yield (docs.get(group, "") if first else None), c
+
+
 # ---- Python ------------------------------------------------------------------
 
 PY_SCALARS = {"int": "ctypes.c_int", "unsigned int": "ctypes.c_uint", "float": "ctypes.c_float",
@@ -83,12 +93,9 @@ def python(desc):
                    ", ".join('"%s": %d' % (f["name"], f["offset"]) for f in r["fields"])))
         out.append("")
     out.append("")
-    group = None
-    for c in desc["constants"]:
-        if c["group"] != group:
-            group = c["group"]
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
             out.append("")
-            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
             if doc:
                 out.append("# %s" % doc)
         out.append("%s = %d%s" % (c["name"], c["value"], ("  # " + c["doc"]) if c["doc"] else ""))
@@ -246,11 +253,8 @@ def pascal(desc):
            "unit vornix;", "", "{$mode objfpc}{$H+}", "", "interface", "", "const"]
     for key in ("major", "minor", "patch"):
         out.append("  VORNIX_VERSION_%s = %d;" % (key.upper(), v[key]))
-    group = None
-    for c in desc["constants"]:
-        if c["group"] != group:
-            group = c["group"]
-            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
             out.append("")
             if doc:
                 out.append("  " + pascal_comment(doc))
@@ -572,11 +576,8 @@ def gambas(desc):
            gambas_comment("the functions by name. " + HEADER_NOTE), ""]
     for key in ("major", "minor", "patch"):
         out.append("Public Const VORNIX_VERSION_%s As Integer = %d" % (key.upper(), v[key]))
-    group = None
-    for c in desc["constants"]:
-        if c["group"] != group:
-            group = c["group"]
-            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
             out.append("")
             if doc:
                 out.append(gambas_comment(doc))
