@@ -356,7 +356,7 @@ enum VornixMaterialType {
 
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels, each 1 to 32767 and at most the OpenGL driver's largest viewport (16384 for Mesa's software driver; a larger size is refused with the driver's limit); bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
 /* Handles window messages and input; 1 while running, 0 once the window was closed. */
 VX_API int EngineRunning(void);
