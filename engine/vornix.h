@@ -709,7 +709,7 @@ VX_API const char* GetLastError(void);
 #endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
 VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
-/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
+/* Extension: a terrain from a height map image (file or archive entry; brighter is higher), 17 to 2049 pixels wide (wider maps are refused: the finest collision selector of 2049 takes seconds and about 700 MB), at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
 VX_API NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ);
 /* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. @type VX_MATERIAL */
 VX_API void SetObjectMaterialType(NodeHandle node, int type);

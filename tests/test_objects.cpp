@@ -559,7 +559,13 @@ TEST_F(Objects, TerrainHeightMapsComeFromArchivesAndBadOnesSayWhy) {
     vxtest::writeBmp(narrow, 8, 8, [](int, int) { return white; });
     EXPECT_EQ(CreateTerrainObject(narrow.c_str(), 1, 1, 1), nullptr);
     EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + narrow +
-                                  "\" is 8 pixels wide: a terrain needs 17 to 4097");
+                                  "\" is 8 pixels wide: a terrain needs 17 to 2049");
+    // One wider than the widest (a terrain is as deep as its map is wide).
+    const std::string wide = vxtest::tempPath("wide.bmp");
+    vxtest::writeBmp(wide, 2050, 1, [](int, int) { return white; });
+    EXPECT_EQ(CreateTerrainObject(wide.c_str(), 1, 1, 1), nullptr);
+    EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + wide +
+                                  "\" is 2050 pixels wide: a terrain needs 17 to 2049");
     EXPECT_EQ(CreateTerrainObject(nullptr, 1, 1, 1), nullptr);
     EXPECT_EQ(rootChildren(), 1u);
 }
