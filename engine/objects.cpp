@@ -2,6 +2,8 @@
 // visibility, texturing, deletion, shadows and the material switches.
 #include "loading.h"
 
+#include <string>
+
 using namespace vx;
 
 namespace {
@@ -155,7 +157,16 @@ VX_CATCH()
 
 const char* GetObjectName(NodeHandle h) try {
     irr::scene::ISceneNode* n = live<Node>(__func__, h);
-    return n ? n->getName() : "";
+    if (!n) return "";
+    // The node's own text goes with the next SetObjectName or the node: the
+    // client gets a copy, one of two taken in turn, so that it outlives both
+    // and the next GetObjectName too (two names can be compared).
+    static std::string copies[2];
+    static int next = 0;
+    std::string& copy = copies[next];
+    copy = n->getName();
+    next = 1 - next;
+    return copy.c_str();
 }
 VX_CATCH("")
 

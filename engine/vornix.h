@@ -46,6 +46,8 @@
  *    error ("vornix: Function: reason", each line once) and in
  *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
  *    (warning by default).
+ *  - Text and records a function returns belong to the library; each
+ *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
  *
@@ -385,7 +387,7 @@ VX_API int KeyEventAvailable(void);
 VX_API const KeyEventRecord* ReadKeyEvent(void);
 /* 1 if a mouse event is queued, else 0. */
 VX_API int MouseEventAvailable(void);
-/* The oldest queued mouse event (or an all-zero record when none). */
+/* The oldest queued mouse event (or an all-zero record when none); read it before the next EngineRunning. */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
 /* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
@@ -420,7 +422,7 @@ VX_API void Create3DLine(float startX, float startY, float startZ, float endX, f
 
 /* Gives the node a name (the node keeps a copy). */
 VX_API void SetObjectName(NodeHandle node, const char* name);
-/* The node's name; empty text when never named. */
+/* The node's name; empty text when never named. The text is the library's copy: it stays as it is after the node is renamed or deleted, until the second GetObjectName call after this one (so two names can be compared). */
 VX_API const char* GetObjectName(NodeHandle node);
 /* Sets the node's id. @id id */
 VX_API void SetObjectId(NodeHandle node, int id);
@@ -704,7 +706,7 @@ VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, 
  * the interface adds one block. */
 
 #ifndef _WIN32
-/* Extension: the old name of GetErrorText, kept for the programs built with it; not on Windows, where the system has a function of this name. */
+/* Extension: the old name of GetErrorText (the same text, living as long), kept for the programs built with it; not on Windows, where the system has a function of this name. */
 VX_API const char* GetLastError(void);
 #endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
@@ -731,7 +733,7 @@ VX_API int SaveScreenShot(const char* fileName);
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.2 of the interface (VORNIX_3). */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. The pointer stays valid as long as the library is loaded; the text it points to changes with the next failure. */
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives. */
 VX_API void ClearErrorText(void);
