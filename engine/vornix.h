@@ -62,7 +62,10 @@
 
 #include <wchar.h>
 
-#if defined(VORNIX_BUILD)
+/* The library's own build exports these functions and nothing else: by
+ * their visibility in an ELF library, through vornix.def (written from this
+ * header) in the Windows DLL. */
+#if defined(VORNIX_BUILD) && defined(__ELF__)
 #define VX_API __attribute__((visibility("default")))
 #else
 #define VX_API

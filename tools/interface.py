@@ -498,7 +498,8 @@ def describe(header_text):
     return {
         "version": version,
         "doc": header_doc,
-        "wchar_t": {"size": 4, "encoding": "UCS-4"},
+        # Text in wchar_t is UCS-4 on Linux; Windows' wchar_t is 2 bytes of UTF-16.
+        "wchar_t": {"size": 4, "encoding": "UCS-4", "windows": {"size": 2, "encoding": "UTF-16"}},
         "families": families,
         "handles": handles,
         "records": records,
@@ -548,12 +549,27 @@ def layout_check(desc):
         out.append('_Static_assert(%s == %du, "value of %s");' % (c["name"], c["value"], c["name"]))
     for f in desc["functions"]:
         params = ", ".join(a["type"] for a in f["args"]) or "void"
-        out.append('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
-                   % (f["name"], f["returns"]["type"], params, f["name"]))
+        check = ('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
+                 % (f["name"], f["returns"]["type"], params, f["name"]))
+        # What Windows lacks is not declared there.
+        out.extend([check] if on_windows(f) else ["#ifndef _WIN32", check, "#endif"])
     for k, v in desc["version"].items():
         out.append('_Static_assert(VORNIX_VERSION_%s == %d, "version");' % (k.upper(), v))
     out.append("")
     return "\n".join(out)
+
+
+def on_windows(fn):
+    """Whether the Windows DLL exports the function: all but those the
+    description marks as not on Windows."""
+    return fn.get("windows", True)
+
+
+def module_definition(desc):
+    """The module-definition file (.def) of vornix.dll: every function the
+    description gives for Windows, undecorated (cdecl on both architectures)."""
+    names = [fn["name"] for fn in desc["functions"] if on_windows(fn)]
+    return "LIBRARY vornix.dll\nEXPORTS\n" + "".join("    %s\n" % n for n in names)
 
 
 def write(path, text):
@@ -572,6 +588,7 @@ def main():
     e.add_argument("json")
     e.add_argument("--version-script", required=True)
     e.add_argument("--list", required=True)
+    e.add_argument("--def", dest="def_file")
     args = parser.parse_args()
     try:
         if args.command == "describe":
@@ -597,6 +614,8 @@ def main():
                 previous = node
             write(args.version_script, "".join(script))
             write(args.list, "".join("%s %s\n" % (fn["name"], fn["version"]) for fn in desc["functions"]))
+            if args.def_file:
+                write(args.def_file, module_definition(desc))
     except HeaderError as err:
         sys.exit("interface.py: %s: %s" % (getattr(args, "header", args.json), err))
 
