@@ -51,7 +51,8 @@ NodeHandle CreateAnimatedObject(MeshHandle m) try {
 VX_CATCH(nullptr)
 
 NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ) try {
-    if (!started(__func__) || !given(__func__, heightMapFile, "heightMapFile")) return nullptr;
+    if (!started(__func__) || !given(__func__, heightMapFile, "heightMapFile") || !loadable(__func__, heightMapFile))
+        return nullptr;
     Attempt attempt(__func__, heightMapFile);
     // Read once here to see its size, and again by the terrain.
     Held<irr::io::IReadFile> file(context.Device->getFileSystem()->createAndOpenFile(narrow(heightMapFile)));

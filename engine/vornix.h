@@ -664,7 +664,7 @@ VX_API unsigned int GetPlayLength(SoundHandle sound);
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
 /* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal. @speed factor */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
 /* Sets the sound's volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
