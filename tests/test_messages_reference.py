@@ -67,6 +67,17 @@ class Messages(unittest.TestCase):
         self.assertEqual(found["KeyDown"], [("fail", "no display")])
         self.assertEqual(unplaced, [])
 
+    def test_a_helper_reached_through_another_or_a_constructor_counts(self):
+        text = (
+            'int capped(const char* function, int r) {\n    misuse(function, "a rate of %d is capped", r);\n'
+            '    return r;\n}\n'
+            'struct Emission {\n    Emission(const char* function, int r)\n        : rate(capped(function, r)) {}\n'
+            '    int rate;\n};\n'
+            'int KeyDown(int k) try {\n    Emission emission(__func__, k);\n    return 0;\n}\nVX_CATCH(0)\n')
+        found, unplaced = read({"particles.cpp": text})
+        self.assertEqual(found["KeyDown"], [("misuse", "a rate of … is capped")])
+        self.assertEqual(unplaced, [])
+
     def test_messages_it_cannot_place_are_named(self):
         cases = [
             # no literal text

@@ -2,7 +2,8 @@
 sources, for the reference: every `fail(__func__, "...")` and
 `misuse(__func__, "...")` in the function's body, and those of the helpers
 of its own source file that it calls with `__func__` and that say them for
-the function they are given (`fail(function, "...")`), in any source. The shared guards
+the function they are given (`fail(function, "...")`), in any source,
+themselves or through the helpers they pass it on to. The shared guards
 (engine/handles.cpp: dead handles, null addresses, the engine not started),
 the file loaders (engine/loading.cpp) and the exception handler
 (engine/log.cpp) are described once for every function by rule instead.
@@ -82,8 +83,15 @@ def _bodies(text, pattern):
     out = []
     for m in pattern.finditer(text):
         end = re.compile(r"^(VX_CATCH|\})", re.M).search(text, m.end())
-        out.append((m.group(1), text[m.end():end.start() if end else len(text)], m.end()))
+        # The head too: a constructor's initialisers are calls of its own.
+        out.append((m.group(1), text[m.start():end.start() if end else len(text)], m.start()))
     return out
+
+
+def _called(body, helper, who):
+    """Whether body calls helper, or makes a helper object, with `who` first."""
+    name = re.escape(helper)
+    return re.search(r"\b%s\s*(?:\w+\s*)?[({]\s*%s\b" % (name, who), body) is not None
 
 
 def messages(engine_dir, names):
@@ -99,30 +107,43 @@ def messages(engine_dir, names):
                 texts[file] = f.read()
     placed = {file: set() for file in texts}
     # Helpers that say their message for the function they are given, in any
-    # of the sources (a platform's room among them).
+    # of the sources (a platform's room among them), themselves or through
+    # the helpers they pass it on to.
     helpers = {}
-    head = re.compile(r"^[ \t]*[\w:<>*& ]+?\b(\w+)\(const char\* function\b[^)]*\)[^;{]*\{", re.M)
+    head = re.compile(r"^[ \t]*(?:[\w:<>*&]+[ \t]+)*?(?:\w+::)?(\w+)\(const char\* function\b[^)]*\)[^;{]*\{", re.M)
     for file, text in texts.items():
         for name, body, offset in _bodies(text, head):
             helper_placed = set()
             said = _calls(body, "function", offset, helper_placed)
-            if said:
-                helpers.setdefault(name, []).append((file, said, helper_placed))
+            helpers.setdefault(name, []).append((file, said, helper_placed, body))
+
+    def reach(helper, seen):
+        """The helpers a helper passes its function on to, itself included."""
+        if helper in seen:
+            return seen
+        seen.add(helper)
+        for _, _, _, body in helpers[helper]:
+            for other in helpers:
+                if other not in seen and _called(body, other, "function"):
+                    reach(other, seen)
+        return seen
+
     used = set()
     exported = re.compile(r"^[\w:<>*& ]+?\b(%s)\([^)]*\)\s*(?:try\s*)?\{" % "|".join(map(re.escape, names)), re.M)
     for file, text in texts.items():
         for name, body, offset in _bodies(text, exported):
             said = _calls(body, "__func__", offset, placed[file])
-            for helper, definitions in helpers.items():
-                if re.search(r"\b%s\(\s*__func__\b" % re.escape(helper), body):
-                    used.add(helper)
-                    for _, helper_said, _ in definitions:
-                        said += helper_said
+            for helper in sorted(helpers):
+                if _called(body, helper, "__func__"):
+                    for reached in sorted(reach(helper, set())):
+                        used.add(reached)
+                        for _, helper_said, _, _ in helpers[reached]:
+                            said += helper_said
             for entry in said:
                 if entry not in found[name]:
                     found[name].append(entry)
     for helper in used:
-        for file, _, helper_placed in helpers[helper]:
+        for file, _, helper_placed, _ in helpers[helper]:
             placed[file] |= helper_placed
     unplaced = []
     for file, text in texts.items():
