@@ -149,6 +149,32 @@ def families(desc):
     return seen
 
 
+# The bindings' ways, for the reference: how each language gives an address
+# the function writes, reads a truth result and is told of a wrong argument.
+LANGUAGES = [
+    ("C", "`&v` (`Vec3 v;`), `&hit` (`NodeHandle hit;`)", "`int` 1 or 0",
+     "the compiler's warning for a pointer of another type"),
+    ("Python", "the variable itself, or `ctypes.byref(v)`: `v = vx.Vec3()`, `hit = vx.NodeHandle()`",
+     "`True` or `False`", "`TypeError: F: argument a wants a NodeHandle, got a TextureHandle`"),
+    ("Lua", "a `vx.Vec3()`; for a handle or a float an array of one, `ffi.new(\"NodeHandle[1]\")`, read as `hit[0]`",
+     "`true` or `false`", "an error at the caller's line: `F: argument a wants a NodeHandle, got a TextureHandle`"),
+    ("Free Pascal", "the address: `@v`, `@hit`", "`LongBool`", "the compiler: `Incompatible type for arg no. 1`"),
+    ("Gambas", "a structure as it is (`Dim v As New Vec3`); a handle or a float `ByRef hit`",
+     "`Boolean`", "handles are all `Pointer`: the library refuses the call and says why in `GetErrorText()`"),
+    ("C#", "`out v`, `out hit` (an in-out float `ref x`); a record the function only reads is passed by value",
+     "`bool`", "the compiler: `cannot convert Vornix.TextureHandle expression to type Vornix.NodeHandle`"),
+]
+
+
+def languages(out):
+    out += ["## In each language", "",
+            "Every binding is written from the interface's description; a flag argument also takes the "
+            "language's booleans, wide text its own strings (converted to the platform's `wchar_t`: UCS-4 on "
+            "Linux, UTF-16 on Windows).", ""]
+    out += table(LANGUAGES, ["Language", "An address the function writes", "A truth result", "A wrong argument"])
+    out.append("")
+
+
 def reference(desc, said):
     v = desc["version"]
     out = ["# Vornix Engine reference", "",
@@ -161,7 +187,8 @@ def reference(desc, said):
     out += ["## Contents", ""]
     for fam in families(desc):
         out.append("- [%s](#%s)" % (fam, anchor(fam)))
-    out += ["- [Handle types](#handle-types)", "- [Records](#records)", "- [Constants](#constants)", ""]
+    out += ["- [Handle types](#handle-types)", "- [Records](#records)", "- [Constants](#constants)",
+            "- [In each language](#in-each-language)", ""]
     for fam in families(desc):
         out += ["## %s" % fam, ""]
         for f in [f for f in desc["functions"] if f["family"] == fam]:
@@ -178,7 +205,8 @@ def reference(desc, said):
             if failure is None:
                 out.append("**Returns** nothing.")
             else:
-                out.append("**Returns** `%s`; %s when refused or failed." % (r["type"], failure))
+                truth = " (a truth value, 1 or 0: a boolean in the bindings)" if r.get("truth") else ""
+                out.append("**Returns** `%s`%s; %s when refused or failed." % (r["type"], truth, failure))
             out.append("")
             refused = refusals(desc, f)
             if refused:
@@ -222,6 +250,7 @@ def reference(desc, said):
         out += table([("`%s`" % c["name"], str(c["value"]) if c["value"] < 256 else hex(c["value"]), c["doc"])
                       for c in desc["constants"] if c["group"] == g["name"]], ["Name", "Value", "Meaning"])
         out.append("")
+    languages(out)
     return "\n".join(out)
 
 
