@@ -98,7 +98,7 @@ docs: configure
 	@python3 tools/snippets.py .
 	@git status --short docs/reference.md docs/cheatsheet.md README.md 2>/dev/null | sed 's/^/changed: /' || true
 
-bench: deps
+bench: deps windows  # the Windows build for the frame ratio under Wine
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null
 	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench
