@@ -46,6 +46,8 @@
  *    error ("vornix: Function: reason", each line once) and in
  *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
  *    (warning by default).
+ *  - Text and records a function returns belong to the library; each
+ *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
  *
@@ -356,9 +358,9 @@ enum VornixMaterialType {
 
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels, each 1 to 32767 and at most the OpenGL driver's largest viewport (16384 for Mesa's software driver; a larger size is refused with the driver's limit); bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag @return truth */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
-/* Handles window messages and input; 1 while running, 0 once the window was closed. */
+/* Handles window messages and input; 1 while running, 0 once the window was closed. @return truth */
 VX_API int EngineRunning(void);
 /* Begins a frame, clearing colour and depth. red, green, blue: 0-255 (low byte). @red,green,blue 0..255 */
 VX_API void BeginScene(int red, int green, int blue);
@@ -379,13 +381,13 @@ VX_API void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths);
 
 /* ---- Input queues and cursor ------------------------------------------- */
 
-/* 1 if a key event is queued, else 0. */
+/* 1 if a key event is queued, else 0. @return truth */
 VX_API int KeyEventAvailable(void);
 /* The oldest queued key event (or an all-zero record when none); read it before the next EngineRunning. */
 VX_API const KeyEventRecord* ReadKeyEvent(void);
-/* 1 if a mouse event is queued, else 0. */
+/* 1 if a mouse event is queued, else 0. @return truth */
 VX_API int MouseEventAvailable(void);
-/* The oldest queued mouse event (or an all-zero record when none). */
+/* The oldest queued mouse event (or an all-zero record when none); read it before the next EngineRunning. */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
 /* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
@@ -420,7 +422,7 @@ VX_API void Create3DLine(float startX, float startY, float startZ, float endX, f
 
 /* Gives the node a name (the node keeps a copy). */
 VX_API void SetObjectName(NodeHandle node, const char* name);
-/* The node's name; empty text when never named. */
+/* The node's name; empty text when never named. The text is the library's copy: it stays as it is after the node is renamed or deleted, until the second GetObjectName call after this one (so two names can be compared). */
 VX_API const char* GetObjectName(NodeHandle node);
 /* Sets the node's id. @id id */
 VX_API void SetObjectId(NodeHandle node, int id);
@@ -551,7 +553,7 @@ VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
 
-/* Octree triangle selector of the mesh's frame 0, placed by node (a selector keeps its node alive). */
+/* Octree triangle selector of the mesh's frame 0, placed by node; the selector ends when its node does. */
 VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle node);
 /* The same as CreateOctreeCollisionAnimated. */
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
@@ -565,7 +567,7 @@ VX_API NodeHandle RayCastObject(float startX, float startY, float startZ, float 
 VX_API NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end);
 /* The nearest node the camera looks at, or 0 (cameras and lights are not candidates). */
 VX_API NodeHandle RayCastFromCamera(NodeHandle camera);
-/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. @start,end,outPoint world */
+/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. @start,end,outPoint world @return truth */
 VX_API int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle selector, Vec3* outPoint, NodeHandle* outNode);
 /* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. pos, radius, move, outPosition: world units. @pos*,radius*,move*,outPosition world */
 VX_API NodeHandle RaycastEllipsoidFloats(SelectorHandle selector, float posX, float posY, float posZ, float radiusX, float radiusY, float radiusZ, float moveX, float moveY, float moveZ, Vec3* outPosition, NodeHandle* outNode);
@@ -619,16 +621,16 @@ VX_API void ShowLight(NodeHandle light);
 
 /* A particle system. defaultEmitter: flag, the engine's default emitter; pos: world units; rot: degrees; scale: factors. @defaultEmitter flag @id id @pos* world @rot* deg @scale* factor */
 VX_API NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float posX, float posY, float posZ, float rotX, float rotY, float rotZ, float scaleX, float scaleY, float scaleZ);
-/* Sets the particle size. width, height: world units. @width,height world */
+/* Sets the particle size. width, height: world units, finite and 0 or more (else refused, the size unchanged). @width,height world */
 VX_API void SetParticleSize(NodeHandle particles, float width, float height);
-/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles; colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. @minX,minY,minZ,maxX,maxY,maxZ world @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
+/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles, 0 to 16250 (the most a system keeps alive; others are taken as the nearer end); colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. @minX,minY,minZ,maxX,maxY,maxZ world @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, float minZ, float maxX, float maxY, float maxZ, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 /* Gives the particle system an emitter on the vertices of an animated-mesh node; ignored1-6 are not read. useNormalDirection, everyMeshVertex: flags; the rest as SetParticleEmitter. @useNormalDirection flag @normalModifier factor @everyMeshVertex flag @ignored1,ignored2,ignored3,ignored4,ignored5,ignored6 unused @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNode, int useNormalDirection, float normalModifier, int everyMeshVertex, float ignored1, float ignored2, float ignored3, float ignored4, float ignored5, float ignored6, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 
 /* ---- Sound ------------------------------------------------------------- */
 
-/* Starts the sound engine on the default output; 1 started, 0 failed. */
+/* Starts the sound engine on the default output; 1 started, 0 failed. @return truth */
 VX_API int StartSoundEngine(void);
 /* Stops the sound engine. */
 VX_API void StopSoundEngine(void);
@@ -656,15 +658,15 @@ VX_API void ReleaseSound(SoundHandle sound);
 VX_API void StopSound(SoundHandle sound);
 /* Pauses or resumes a sound. paused: int flag. @paused intflag */
 VX_API void PauseSound(SoundHandle sound, int paused);
-/* 1 when the sound has finished or was stopped. */
+/* 1 when the sound has finished or was stopped. @return truth */
 VX_API int SoundIsFinished(SoundHandle sound);
 /* Length in milliseconds (VX_TIME_UNKNOWN when unknown). */
 VX_API unsigned int GetPlayLength(SoundHandle sound);
 /* Position in milliseconds (VX_TIME_UNKNOWN once finished). */
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
-/* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms */
+/* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms @return truth */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor @return truth */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
 /* Sets the sound's volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
@@ -704,12 +706,12 @@ VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, 
  * the interface adds one block. */
 
 #ifndef _WIN32
-/* Extension: the old name of GetErrorText, kept for the programs built with it; not on Windows, where the system has a function of this name. */
+/* Extension: the old name of GetErrorText (the same text, living as long), kept for the programs built with it; not on Windows, where the system has a function of this name. */
 VX_API const char* GetLastError(void);
 #endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
 VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
-/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
+/* Extension: a terrain from a height map image (file or archive entry; brighter is higher), 17 to 2049 pixels wide (wider maps are refused: the finest collision selector of 2049 takes seconds and about 700 MB), at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
 VX_API NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ);
 /* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. @type VX_MATERIAL */
 VX_API void SetObjectMaterialType(NodeHandle node, int type);
@@ -723,17 +725,17 @@ VX_API void SetCameraTarget(NodeHandle camera, float x, float y, float z);
 VX_API void SetActiveCamera(NodeHandle camera);
 /* Extension: milliseconds of the engine's clock since StartEngine, the clock animations and cameras use; it advances with EngineRunning. */
 VX_API unsigned int GetTime(void);
-/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY */
+/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY @return truth */
 VX_API int KeyDown(int keyCode);
-/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. @return truth */
 VX_API int SaveScreenShot(const char* fileName);
 
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.2 of the interface (VORNIX_3). */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+/* Extension: the calling thread's last failure or refused call as "Function: reason", "" when none (each thread has its own, as errno); a call that succeeds leaves it as it was, and reading does not clear it. The text stays valid until the thread's next failure. */
 VX_API const char* GetErrorText(void);
-/* Extension: empties the text GetErrorText gives. */
+/* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
 /* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not finite"). @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
@@ -743,13 +745,13 @@ VX_API void TurnObject(NodeHandle node, float x, float y, float z);
 VX_API void PointObject(NodeHandle node, float x, float y, float z);
 /* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself ("a node cannot be its own parent") or a node under it ("0x… is under the node: it cannot become its parent"). keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
 VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
-/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. */
+/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. @return truth */
 VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
 /* Extension: the distance between the two nodes' positions in the world, in world units. */
 VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
-/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world */
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world @return truth */
 VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
-/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). */
+/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). @return truth */
 VX_API int ObjectOnGround(NodeHandle node);
 /* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response: "the node has no collision response (AddCollisionResponse)"). speed: world units per second. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);
