@@ -50,6 +50,9 @@
  *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
+ *  - File names are UTF-8 on every platform. On Windows a name that is not
+ *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
+ *    wchar_t text is UTF-16 there (2 bytes), UCS-4 on Linux.
  *
  * Link with -lvornix.
  */
@@ -372,7 +375,7 @@ VX_API void EndScene(void);
 VX_API void StopEngine(void);
 /* Sets the window caption (wide text; the text is not kept). */
 VX_API void SetWindowTitle(const wchar_t* title);
-/* The driver's current frames per second. */
+/* The driver's frames per second, as Irrlicht counts them: 60 before the first EndScene; 1 from the first EndScene until the first frame at least 1.5 s later (its first count spans the clock's whole past, so a run shorter than 1.5 s always sees 1); from then on the frames of each window of at least 1.5 s divided by its length, rounded up, changing once per window. */
 VX_API int GetFps(void);
 /* Lets transparent materials follow their own z-write switch from now on. */
 VX_API void AllowTransparentZWrite(void);
@@ -630,7 +633,7 @@ VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle
 
 /* ---- Sound ------------------------------------------------------------- */
 
-/* Starts the sound engine on the default output; 1 started, 0 failed. @return truth */
+/* Starts the sound engine on the default output; 1 started, 0 failed (no output device: the message names VORNIX_AUDIO). With the environment variable VORNIX_AUDIO=none it opens a silent output instead, on which sounds play, pause, seek and finish in real time, unheard, says so once and gives 1. The audio system's own messages (ALSA's) show only at VORNIX_LOG=info. @return truth */
 VX_API int StartSoundEngine(void);
 /* Stops the sound engine. */
 VX_API void StopSoundEngine(void);
@@ -727,7 +730,7 @@ VX_API void SetActiveCamera(NodeHandle camera);
 VX_API unsigned int GetTime(void);
 /* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY @return truth */
 VX_API int KeyDown(int keyCode);
-/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. @return truth */
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. After EndScene, on a driver that does not say what a swap leaves in the back buffer (on Windows, a pixel format with neither PFD_SWAP_COPY nor PFD_SWAP_EXCHANGE), the first such call reads the back buffer, and from then on every EndScene keeps a copy of its frame on the GPU, which later calls read. @return truth */
 VX_API int SaveScreenShot(const char* fileName);
 
 /* ---- Extensions -------------------------------------------------------- */

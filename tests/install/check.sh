@@ -81,6 +81,7 @@ check_demo() {
   [[ $title =~ ^"$title_prefix"[0-9]+$ ]] || fail "the demo's title is '$title'"
   # Only the sky colour when it finds no Media/; the textured level has many.
   [ "$colours" -gt 100 ] || fail "the demo shows $colours colours: it did not find its level"
+  if grep -q '^bspmapdemo: no Media/' demo.log; then fail "the demo says it found no media: $(cat demo.log)"; fi
   ok "the installed demo shows its level ($colours colours) and ends with status 0"
 }
 
