@@ -54,11 +54,14 @@ test-windows: windows
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
-# The sound tests under ThreadSanitizer.
+# The tests that drive the sound engine's threads or the log under
+# ThreadSanitizer: the sound engine, the messages (each thread's last error),
+# every function given bad handles (sounds among them), exceptions caught.
+TSAN_TESTS = test_sound test_messages test_hostile test_exceptions
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
-	@$(QUIET_BUILD) build-tsan test_sound
-	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^test_sound$$'
+	@$(QUIET_BUILD) build-tsan $(TSAN_TESTS)
+	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^($(subst $(eval) ,|,$(TSAN_TESTS)))$$'
 
 # Builds only what the demo needs and runs it: in a window on your display, or
 # on a private Xvfb for a few seconds with a screenshot when there is none.

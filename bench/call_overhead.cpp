@@ -20,6 +20,7 @@ extern "C" void vxbench_empty_call(void* handle, float x, float y, float z);
 namespace {
 
 NodeHandle cube;
+NodeHandle deadCube;
 SelectorHandle levelSelector;
 irr::IrrlichtDevice* device;
 irr::scene::ISceneNode* cubeNode;
@@ -37,6 +38,8 @@ void setUp() {
     NodeHandle level = CreateOctreeObject(mesh);
     levelSelector = CreateOctreeCollisionStatic(mesh, level);
     cube = CreateCube(10.f);
+    deadCube = CreateCube(1.f);
+    ObjectDelete(deadCube);
 
     device = irr::createDevice(irr::video::EDT_NULL);
     if (!device) std::exit(1);
@@ -114,6 +117,15 @@ void Irrlicht_RaycastSimpleVector(benchmark::State& s) {
         benchmark::DoNotOptimize(collisions->getCollisionPoint(ray, sel, point, triangle, hitNode));
     }
 }
+// A refused call repeated in a loop once its line has been said: a deleted
+// node and a node of another kind, as a game's stale handle would be.
+void Refused_DeadHandle(benchmark::State& s) {
+    for (auto _ : s) SetObjectPosition(deadCube, 1, 2, 3);
+}
+void Refused_WrongKind(benchmark::State& s) {
+    for (auto _ : s) SetCameraFOV(cube, 1.0f);
+}
+
 void Library_ReadKeyEvent(benchmark::State& s) {
     for (auto _ : s) {
         benchmark::DoNotOptimize(KeyEventAvailable());
@@ -157,6 +169,8 @@ VX_PAIR(Library, Irrlicht, RotateObjectVector);
 VX_PAIR(Library, Irrlicht, SetObjectLightOn);
 VX_PAIR(Library, Irrlicht, RaycastSimpleVector);
 VX_PAIR(Library, Irrlicht, ReadKeyEvent);
+VX_RUN(Refused, DeadHandle);
+VX_RUN(Refused, WrongKind);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -191,6 +205,17 @@ int main(int argc, char** argv) {
                          std::to_string(calls) + " x " + vxbench::fixed(empty, 1) +
                          " ns empty call into a shared library",
                      (added >= 0 ? "+" : "") + vxbench::fixed(added, 1) + " ns", met);
+    }
+    // A refused call once its line has been said costs a lookup, not a
+    // formatting: against the live call it stands for.
+    for (const char* name : {"DeadHandle", "WrongKind"}) {
+        const double refused = best[std::string("Refused_") + name];
+        const double live = best["Library_SetObjectPosition"];
+        const bool measured = refused > 0 && live > 0;
+        vxbench::row(std::string("refused call, said before: ") + name + " through libvornix.so", "< 20 ns",
+                     measured ? vxbench::fixed(refused, 1) + " ns (live call " + vxbench::fixed(live, 1) + " ns)"
+                              : "not measured",
+                     measured ? vxbench::fixed(refused / live) : "-", measured && refused < 20.0);
     }
     device->drop();
     StopEngine();

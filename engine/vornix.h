@@ -551,7 +551,7 @@ VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
 
-/* Octree triangle selector of the mesh's frame 0, placed by node (a selector keeps its node alive). */
+/* Octree triangle selector of the mesh's frame 0, placed by node; the selector ends when its node does. */
 VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle node);
 /* The same as CreateOctreeCollisionAnimated. */
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
@@ -731,9 +731,9 @@ VX_API int SaveScreenShot(const char* fileName);
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.2 of the interface (VORNIX_3). */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+/* Extension: the calling thread's last failure or refused call as "Function: reason", "" when none (each thread has its own, as errno); a call that succeeds leaves it as it was, and reading does not clear it. The text stays valid until the thread's next failure. */
 VX_API const char* GetErrorText(void);
-/* Extension: empties the text GetErrorText gives. */
+/* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
 /* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not finite"). @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
