@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 using vxtest::Rgb;
@@ -110,6 +111,21 @@ TEST_F(Text, NullOrEmptyTextDrawsNothing) {
     }
     const auto b = drawn([] { Draw2DText(nullptr, L"no font", 0, 0, 800, 600); }, 0, 0, 200, 40);
     EXPECT_TRUE(vxtest::inkOf(b, Black).empty) << "no font";
+}
+
+// A rectangle at the ends of int is far off the window: nothing is drawn
+// and nothing overflows (UndefinedBehaviorSanitizer reported Irrlicht's sums
+// of the position and each glyph's width).
+TEST_F(Text, FarOffRectanglesDrawNothingAndOverflowNothing) {
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const auto b = drawn(
+        [&] {
+            for (int x : {most, least, most - 5})
+                for (int y : {most, least, 0}) Draw2DText(font, L"far off: WWWWWWWW", x, y, most, most);
+            Draw2DText(font, L"far off", least, least, least, least);
+        },
+        0, 0, 200, 40);
+    EXPECT_TRUE(vxtest::inkOf(b, Black).empty);
 }
 
 TEST_F(Text, WideCharactersReachTheFontUnchanged) {
