@@ -372,7 +372,7 @@ VX_API void EndScene(void);
 VX_API void StopEngine(void);
 /* Sets the window caption (wide text; the text is not kept). */
 VX_API void SetWindowTitle(const wchar_t* title);
-/* The driver's current frames per second. */
+/* The driver's frames per second, as Irrlicht counts them: 60 before the first EndScene; 1 from the first EndScene until the first frame at least 1.5 s later (its first count spans the clock's whole past, so a run shorter than 1.5 s always sees 1); from then on the frames of each window of at least 1.5 s divided by its length, rounded up, changing once per window. */
 VX_API int GetFps(void);
 /* Lets transparent materials follow their own z-write switch from now on. */
 VX_API void AllowTransparentZWrite(void);
@@ -630,7 +630,7 @@ VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle
 
 /* ---- Sound ------------------------------------------------------------- */
 
-/* Starts the sound engine on the default output; 1 started, 0 failed. @return truth */
+/* Starts the sound engine on the default output; 1 started, 0 failed (no output device: the message names VORNIX_AUDIO). With the environment variable VORNIX_AUDIO=none it opens a silent output instead, on which sounds play, pause, seek and finish in real time, unheard, says so once and gives 1. The audio system's own messages (ALSA's) show only at VORNIX_LOG=info. @return truth */
 VX_API int StartSoundEngine(void);
 /* Stops the sound engine. */
 VX_API void StopSoundEngine(void);
