@@ -700,6 +700,12 @@ TEST_F(Exported, PerSoundFunctionsReachTheSound) {
     SetGlobalVolume(1.0f);
     EXPECT_EQ(SetPlaybackSpeed(h, 2.0f), 1);
     EXPECT_EQ(SetPlaybackSpeed(h, -2.0f), 0);
+    // A speed the engine does not honour says so, and the sound plays on at 2.
+    for (float refused : {0.0f, -0.0f, INFINITY, 3e38f}) {
+        const std::string said = vxtest::stderrOf([&] { EXPECT_EQ(SetPlaybackSpeed(h, refused), 0) << refused; });
+        EXPECT_NE(said.find("SetPlaybackSpeed: a speed of "), std::string::npos) << said;
+        EXPECT_NE(std::string(GetErrorText()).find("it must lie between 1/64 and 8"), std::string::npos);
+    }
     EXPECT_EQ(SetPlayPosition(h, 5000), 0);
     EXPECT_EQ(SoundIsFinished(h), 0) << "at 1.6 s of 2";
     render(0.3);  // 0.6 s of the file at double speed: past its end
