@@ -7,7 +7,8 @@ set -euo pipefail
 objdump=$1 def=$2 dll=$3
 shift 3
 dir=$(dirname "$dll")
-# Windows' own DLLs (the C runtime msvcrt.dll is part of every Windows).
+# Windows' own DLLs (the C runtime msvcrt.dll is part of every Windows); the
+# 32-bit import libraries name some in capitals, as Windows takes them.
 system='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|SHLWAPI|ole32|OLEAUT32|WINMM|OPENGL32|AVRT|msvcrt)\.dll$'
 shipped='^(vornix|OpenAL32|libsndfile|libmpg123-0)\.dll$'
 
@@ -24,7 +25,7 @@ status=0
 for f in "$dll" "$dir"/OpenAL32.dll "$dir"/libsndfile.dll "$dir"/libmpg123-0.dll "$@"; do
   imports=$("$objdump" -p "$f" | sed -n 's/^\tDLL Name: //p')
   [ -n "$imports" ] || { echo "FAIL: $f: no imports read"; status=1; continue; }
-  bad=$(grep -vE "$system|$shipped" <<<"$imports" || true)
+  bad=$(grep -viE "$system|$shipped" <<<"$imports" || true)
   if [ -n "$bad" ]; then
     echo "FAIL: $(basename "$f") imports $(echo $bad), which is neither Windows' own nor shipped"
     status=1
