@@ -5,6 +5,7 @@
 #include "bench_rows.h"
 #include "counting_new.h"
 #include "handles.h"
+#include "input.h"
 #include "vornix.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 // The engine context, device start and stop, and the frame cycle.
+#include "input.h"
 #include "loading.h"
 
 #include <GL/gl.h>

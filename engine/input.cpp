@@ -1,5 +1,6 @@
 // The event receiver with its key and mouse queues and the keys held, and
 // the cursor.
+#include "input.h"
 #include "loading.h"
 
 namespace vx {

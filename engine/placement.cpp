@@ -71,8 +71,6 @@ void getVector(const char* function, NodeHandle h, Vec3* out, const char* what) 
 }  // namespace
 
 void SetObjectPosition(NodeHandle h, float x, float y, float z) try {
-    // Made before the guard, the vector waits in memory rather than in
-    // registers saved across the guard's slow path.
     const vector3df position(x, y, z);
     setPlacement<Position>(__func__, h, position);
 }

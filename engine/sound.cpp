@@ -7,7 +7,6 @@
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
 
-#include "sound/loopback.h"
 #include "sound/vxsound.h"
 
 namespace vx {
@@ -38,8 +37,8 @@ unsigned playFlags(int looped, int startPaused, int track, int effects) {
 // A play that gave nothing says why, if it failed.
 SoundHandle played(const char* function, const char* fileName, vxsound::Sound* sound) {
     if (!sound) {
-        const std::string why = vxsound::playError(soundEngine());
-        if (!why.empty()) fail(function, "cannot play \"%s\": %s", fileName, why.c_str());
+        const char* why = soundEngine()->playError();
+        if (*why) fail(function, "cannot play \"%s\": %s", fileName, why);
         return nullptr;
     }
     if (!handles.add(sound, Kind::Sound)) {

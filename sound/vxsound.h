@@ -120,6 +120,10 @@ public:
     // Stops the sounds of a file and frees its decoded data.
     virtual void removeSource(const char* file) = 0;
     virtual void removeAllSources() = 0;
+    // Why the last play2D or play3D call gave no sound (the file cannot be
+    // opened or decoded, no voice is free, ...); "" when it played. For the
+    // thread that makes the play calls; valid until the next one.
+    virtual const char* playError() const = 0;
 };
 
 // Opens an audio output device (null: the system's default) and returns a
