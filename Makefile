@@ -48,18 +48,19 @@ gallery: build
 	@python3 tools/gallery.py .
 
 # Installs the library, header, pkg-config file, CMake package, demo, media,
-# docs and the bindings under $(PREFIX), staged under $(DESTDIR) when that is given.
+# docs and the bindings under $(PREFIX), stripped, staged under $(DESTDIR)
+# when that is given.
 install: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ]; then ldconfig; fi
 
-# The Debian package of the same files, under /usr: $(BUILD)/vornix_<version>_<arch>.deb.
+# The Debian packages of the same files, under /usr, in $(BUILD)/packages/:
+# libvornix1, libvornix-dev, python3-vornix, vornix-demo and the -dbgsym
+# packages of the first and the last (tools/debs.py).
 package: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
-	@cd $(BUILD) && if cpack -G DEB >package.log 2>&1; then \
-	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' package.log; \
-	else cat package.log >&2; exit 1; fi
+	@python3 tools/debs.py $(BUILD) $(BUILD)/packages | sed 's|^$(CURDIR)/||; s/^/Package: /'
 
 # Rewrites docs/reference.md and docs/cheatsheet.md from the header.
 docs: configure

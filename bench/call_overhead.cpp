@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
             SetCameraFOV(cube, 1.0f);  // a cube where a camera is wanted
             RaycastSimpleVector(&rayStart, &rayEnd, nullptr, &out, nullptr);
             benchmark::DoNotOptimize(ObjectPositionX(dead) + GetObjectFrame(cube));
-            benchmark::DoNotOptimize(GetLastError());
+            benchmark::DoNotOptimize(GetErrorText());
         }
     });
     vxbench::row("heap allocations: 7000 refused calls (dead, wrong-kind and 0 handles)", "0",

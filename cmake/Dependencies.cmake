@@ -1,4 +1,9 @@
-# Libraries from Debian's packages (scripts/install-deps installs them).
+# Libraries from Debian's packages (scripts/install-deps installs them); the
+# Windows build has its own (cmake/DependenciesWindows.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/DependenciesWindows.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(X11 REQUIRED)

@@ -71,14 +71,22 @@ endif()
 set(_vx_src ${VX_IRRLICHT_DIR}/source/Irrlicht)
 file(GLOB VX_IRRLICHT_SOURCES ${_vx_src}/*.cpp ${_vx_src}/aesGladman/*.cpp)
 # Not built: the software renderers, the Direct3D drivers, the Cg material
-# renderers and the devices of other platforms.
+# renderers and the devices of other platforms (the Win32 device on Windows,
+# the X11 one elsewhere).
+if(WIN32)
+  set(_vx_other_devices "Linux|WinCE|SDL|FB")
+else()
+  set(_vx_other_devices "Win32|WinCE|SDL|FB")
+endif()
 list(FILTER VX_IRRLICHT_SOURCES EXCLUDE REGEX
-  "/(CSoftware[^/]*|CTR[^/]*|CZBuffer|CDepthBuffer|IBurningShader|CBurningShader[^/]*|CD3D[^/]*|C[A-Za-z0-9]*Cg[A-Za-z]*|CIrrDevice(Win32|WinCE|SDL|FB))\\.cpp$")
+  "/(CSoftware[^/]*|CTR[^/]*|CZBuffer|CDepthBuffer|IBurningShader|CBurningShader[^/]*|CD3D[^/]*|C[A-Za-z0-9]*Cg[A-Za-z]*|CIrrDevice(${_vx_other_devices}))\\.cpp$")
 
-find_package(ZLIB REQUIRED)
+if(NOT WIN32)
+  find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
-find_package(BZip2 REQUIRED)
+  find_package(BZip2 REQUIRED)
+endif()
 
 add_library(vx_irrlicht STATIC ${VX_IRRLICHT_SOURCES})
 add_library(Irrlicht::Irrlicht ALIAS vx_irrlicht)
@@ -124,5 +132,14 @@ target_compile_options(vx_irrlicht PRIVATE
 if(NOT VX_SANITIZE)
   target_compile_definitions(vx_irrlicht PRIVATE _FORTIFY_SOURCE=2)
 endif()
-target_link_libraries(vx_irrlicht PUBLIC
-  OpenGL::GL X11::X11 X11::Xxf86vm ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2)
+if(WIN32)
+  # Neither Direct3D nor DirectInput: the OpenGL driver and Windows' own
+  # joystick functions (winmm). The stack protector's runtime is linked in.
+  target_compile_definitions(vx_irrlicht PUBLIC
+    NO_IRR_COMPILE_WITH_DIRECT3D_9_ NO_IRR_COMPILE_WITH_DIRECT3D_8_ NO_IRR_COMPILE_WITH_DIRECTINPUT_JOYSTICK_)
+  target_link_libraries(vx_irrlicht PUBLIC
+    OpenGL::GL ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2 winmm gdi32 user32 ssp)
+else()
+  target_link_libraries(vx_irrlicht PUBLIC
+    OpenGL::GL X11::X11 X11::Xxf86vm ZLIB::ZLIB PNG::PNG JPEG::JPEG BZip2::BZip2)
+endif()

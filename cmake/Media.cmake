@@ -1,6 +1,21 @@
 # Media the demo and the tests read, unpacked from Debian's libirrlicht-doc
 # into the build tree's Media/ folder at build time. Nothing here is committed.
 set(VX_MEDIA_DIR ${CMAKE_BINARY_DIR}/Media)
+
+# The Windows build takes the media the Linux build beside it made
+# (VX_HOST_BUILD: `make windows` makes them first), since some are made by
+# programs of the build itself.
+if(WIN32)
+  set(VX_HOST_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build whose Media/ the Windows build copies")
+  add_custom_target(media ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VX_HOST_BUILD}/Media ${VX_MEDIA_DIR}
+    COMMENT "Copying the Linux build's Media/")
+  function(vx_require_program)
+  endfunction()
+  function(vx_media_file)
+  endfunction()
+  return()
+endif()
 set(VX_IRRLICHT_MEDIA
   map-20kdm2.pk3
   sydney.md2 sydney.bmp

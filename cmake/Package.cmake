@@ -1,22 +1,30 @@
-# The Debian package (`make package`, or cpack -G DEB in the build folder):
-# what `cmake --install` puts under a prefix, under /usr, with its
-# dependencies read from the programs' and the library's needs.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vornix)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Vornix Engine developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D game engine with a flat C interface")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Vornix Engine is a 3D game engine in one shared library whose every function takes and returns plain numbers, text and handles, for programs in any language that can call C functions. The package holds the library, its header, pkg-config and CMake files, the bspmapdemo walkthrough with its media, and the documentation.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_PREFIX /usr)
-# Install with DESTDIR, so that install-time code (the pkg-config file) sees /usr as the prefix.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/")
-include(CPack)
+# The Debian packages (`make package`, or tools/debs.py with the build
+# folder): one per install component of cmake/Install.cmake, staged with
+# `cmake --install --component` under /usr, their fields, descriptions and
+# maintainer in cmake/deb/control, with cmake/deb/copyright and
+# cmake/deb/changelog in each. tools/debs.py reads what it needs of the
+# build from <build>/install/debs.json.
+set(VX_DEB_COMPONENTS runtime dev python demo)
+
+# An install rule of another component would be in no package: a new one
+# needs its stanza in cmake/deb/control and its name here.
+get_cmake_property(_vx_components COMPONENTS)
+foreach(component IN LISTS _vx_components)
+  if(NOT component IN_LIST VX_DEB_COMPONENTS)
+    message(FATAL_ERROR "the install component '${component}' is in no Debian package: "
+                        "add it to VX_DEB_COMPONENTS in cmake/Package.cmake and give it a stanza in cmake/deb/control")
+  endif()
+endforeach()
+
+list(TRANSFORM VX_DEB_COMPONENTS PREPEND "\"" OUTPUT_VARIABLE _vx_json_components)
+list(TRANSFORM _vx_json_components APPEND "\"")
+list(JOIN _vx_json_components ", " _vx_json_components)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/install/debs.json CONTENT "{
+  \"version\": \"${PROJECT_VERSION}\",
+  \"soversion\": \"${PROJECT_VERSION_MAJOR}\",
+  \"libdir\": \"${CMAKE_INSTALL_LIBDIR}\",
+  \"components\": [${_vx_json_components}],
+  \"source\": \"${CMAKE_SOURCE_DIR}\",
+  \"build\": \"${CMAKE_BINARY_DIR}\"
+}
+")

@@ -2,11 +2,9 @@
 #include "input.h"
 #include "loading.h"
 
+#include "platform.h"
+
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,121 +18,16 @@ EngineContext context;
 
 namespace {
 
-// X measures windows in 16-bit signed coordinates.
+// X and Win32 both measure windows in 16-bit signed coordinates.
 constexpr int kLargestSide = 32767;
-// How long a start waits for an X server that is resetting to answer again.
-constexpr long kDisplayPatienceMs = 2000;
-constexpr useconds_t kDisplayRetryUs = 20000;
-
-long long nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Our own connection to the X display while the device is made. An X server
-// with no client left resets (Xvfb without -noreset, as xvfb-run and many CI
-// set-ups start it): when StopEngine closed the last connection, the server
-// may be resetting as the next start comes. The probe waits for it to answer
-// again and, being a client itself, keeps it from resetting until the device
-// has its own connection. It also tells a missing display or missing GLX
-// from other failures.
-class DisplayProbe {
-public:
-    DisplayProbe() = default;
-    DisplayProbe(const DisplayProbe&) = delete;
-    DisplayProbe& operator=(const DisplayProbe&) = delete;
-    ~DisplayProbe() {
-        if (display_) XCloseDisplay(display_);
-    }
-
-    bool open(const char* function) {
-        const char* name = std::getenv("DISPLAY");
-        if (!name || !*name) {
-            fail(function, "no X display to open a window on (DISPLAY is not set)");
-            return false;
-        }
-        const long long deadline = nowMs() + kDisplayPatienceMs;
-        while (!(display_ = XOpenDisplay(nullptr))) {
-            if (nowMs() >= deadline) {
-                fail(function, "cannot open the X display \"%s\"", name);
-                return false;
-            }
-            usleep(kDisplayRetryUs);
-        }
-        int event = 0, error = 0;
-        if (!XQueryExtension(display_, "GLX", &glxOpcode_, &event, &error)) {
-            fail(function, "the X display \"%s\" has no OpenGL (GLX) support", name);
-            return false;
-        }
-        return true;
-    }
-    int glxOpcode() const { return glxOpcode_; }
-
-private:
-    Display* display_ = nullptr;
-    int glxOpcode_ = 0;
-};
-
-// GLX requests through which an extension such as the swap interval is asked
-// for (the GLX protocol's VendorPrivate and VendorPrivateWithReply).
-constexpr int kGlxVendorPrivate = 16;
-constexpr int kGlxVendorPrivateWithReply = 17;
-
-// While the device is made, X errors come here instead of ending the process.
-// Software GLX (Xvfb, servers without a GPU driver) refuses the swap-interval
-// request that asks for vsync: that one is forgiven, and frames are simply
-// not synced. Any other error fails the start, with its text.
-class XErrorWatch {
-public:
-    explicit XErrorWatch(int glxOpcode) {
-        glxOpcode_ = glxOpcode;
-        failed_ = false;
-        text_[0] = '\0';
-        previous_ = XSetErrorHandler(&XErrorWatch::handle);
-    }
-    ~XErrorWatch() { XSetErrorHandler(previous_); }
-    XErrorWatch(const XErrorWatch&) = delete;
-    XErrorWatch& operator=(const XErrorWatch&) = delete;
-
-    bool failed() const { return failed_; }
-    const char* text() const { return text_; }
-
-private:
-    static int handle(Display* display, XErrorEvent* event) {
-        if (event->request_code == glxOpcode_ &&
-            (event->minor_code == kGlxVendorPrivate || event->minor_code == kGlxVendorPrivateWithReply))
-            return 0;
-        if (failed_) return 0;
-        failed_ = true;
-        // Error and request names come from Xlib's tables, not the server.
-        char error[160], code[16], request[96];
-        XGetErrorText(display, event->error_code, error, sizeof error);
-        std::snprintf(code, sizeof code, "%d", event->request_code);
-        XGetErrorDatabaseText(display, "XRequest", code, code, request, sizeof request);
-        std::snprintf(text_, sizeof text_, "%s, from request %s", error, request);
-        return 0;
-    }
-
-    static int glxOpcode_;
-    static bool failed_;
-    static char text_[320];
-    static XErrorHandler previous_;
-};
-
-int XErrorWatch::glxOpcode_ = 0;
-bool XErrorWatch::failed_ = false;
-char XErrorWatch::text_[320];
-XErrorHandler XErrorWatch::previous_ = nullptr;
-
-// Errors arrive asynchronously: flush them while the watch is on.
-void syncDevice(irr::IrrlichtDevice* device) {
-    if (!device || !device->getVideoDriver()) return;
-    auto* display = static_cast<Display*>(device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display);
-    if (display) XSync(display, False);
-}
 
 }  // namespace
+
+// The copy of the shown frame that SaveScreenShot reads after EndScene on a
+// driver that leaves the back buffer undefined after a swap (below).
+void keepFrameBeforeSwap();
+void forgetKeptFrame();
+
 }  // namespace vx
 
 using namespace vx;
@@ -150,8 +43,8 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
         misuse(__func__, "the engine is already started: stopping it first (its handles end)");
         StopEngine();
     }
-    DisplayProbe probe;
-    if (!probe.open(__func__)) return 0;
+    DeviceStartWatch windowSystem;
+    if (!windowSystem.open(__func__)) return 0;
 
     // The same parameters createDevice() would build from its arguments.
     irr::SIrrlichtCreationParameters params;
@@ -164,18 +57,13 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     params.EventReceiver = &receiver();
 
     Attempt attempt(__func__, nullptr);
-    irr::IrrlichtDevice* device = nullptr;
-    {
-        XErrorWatch watch(probe.glxOpcode());
-        device = irr::createDeviceEx(params);
-        syncDevice(device);
-        if (watch.failed()) {
-            // Nothing of the half-made device stays; its teardown's own
-            // errors still come to the watch.
-            if (device) device->drop();
-            fail(__func__, "the X server refused the window: %s", watch.text());
-            return 0;
-        }
+    irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+    if (const char* refused = windowSystem.refusal(device)) {
+        // Nothing of the half-made device stays; its teardown's own errors
+        // still come to the watch.
+        if (device) device->drop();
+        fail(__func__, "%s", refused);
+        return 0;
     }
     if (!device || !device->getVideoDriver() || !device->getSceneManager() || !device->getGUIEnvironment()) {
         if (device) device->drop();
@@ -225,6 +113,7 @@ VX_CATCH()
 
 void EndScene(void) try {
     if (!started(__func__)) return;
+    keepFrameBeforeSwap();
     context.VideoDriver->endScene();
     context.FrameOpen = false;
     context.FrameShown = true;
@@ -240,6 +129,7 @@ void StopEngine(void) try {
     context.Started = false;
     context.FrameOpen = false;
     context.FrameShown = false;
+    forgetKeptFrame();
     releaseHeldKeys();
     context.Device = nullptr;
     context.VideoDriver = nullptr;
@@ -339,47 +229,82 @@ private:
     int error_ = 0;
 };
 
-bool hasGlxExtension(Display* display, const char* name) {
-    const char* all = glXQueryExtensionsString(display, DefaultScreen(display));
-    const std::size_t n = std::strlen(name);
-    for (const char* at = all; at && (at = std::strstr(at, name)); at += n)
-        if ((at == all || at[-1] == ' ') && (at[n] == ' ' || at[n] == '\0')) return true;
-    return false;
+}  // namespace
+
+// Where SaveScreenShot finds the frame last drawn. Between BeginScene and
+// EndScene it is the back buffer. After EndScene it is where the driver says
+// the swap left it (platform.h). A driver that does not say leaves the back
+// buffer undefined: there the first screenshot after EndScene reads the back
+// buffer (which drivers that do not say mostly keep, Wine's among them), and
+// from then on every EndScene first copies the frame into a texture on the
+// GPU, which later screenshots read. A program that never takes a screenshot
+// after EndScene pays nothing per frame.
+struct KeptFrame {
+    bool keeping = false;  // EndScene copies each frame before its swap
+    bool held = false;     // the texture holds the frame last shown
+    GLuint texture = 0;
+    irr::core::dimension2du size;
+};
+KeptFrame kept;
+
+// Runs f with the kept frame's texture bound to the active unit, and gives
+// Irrlicht back the binding it set.
+template <class F>
+void withKeptTexture(F f) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (!kept.texture) glGenTextures(1, &kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    f();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
-// Where the last drawn frame is. Between BeginScene and EndScene it is the
-// back buffer. After EndScene, a driver that copies the back buffer to the
-// window on a swap keeps it there (as the software rasteriser under Xvfb
-// does, whose front buffer reads black); one that swaps buffers says so
-// through the back buffer's age, and the frame shown is then the front one.
-GLenum bufferOfLastFrame() {
-#ifndef GLX_BACK_BUFFER_AGE_EXT
-#define GLX_BACK_BUFFER_AGE_EXT 0x20F4
-#endif
-    if (context.FrameOpen) return GL_BACK;
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (!display || !drawable || !hasGlxExtension(display, "GLX_EXT_buffer_age")) return GL_BACK;
-    unsigned int age = 0;
-    glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
-    return age == 1 ? GL_BACK : GL_FRONT;
+void keepFrameBeforeSwap() {
+    if (!kept.keeping) return;
+    const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    withKeptTexture([&size] {
+        GLint readBuffer = GL_BACK;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_BACK);
+        if (size == kept.size && kept.held)
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, static_cast<GLsizei>(size.Width),
+                                static_cast<GLsizei>(size.Height));
+        else
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, static_cast<GLsizei>(size.Width),
+                             static_cast<GLsizei>(size.Height), 0);
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+    });
+    kept.size = size;
+    kept.held = glGetError() == GL_NO_ERROR;
 }
+
+// The device's GL context, and the texture with it, end with the device.
+void forgetKeptFrame() { kept = KeptFrame{}; }
+
+namespace {
 
 // The pixels of the last drawn frame, top row first, opaque.
 irr::video::IImage* readLastFrame() {
     const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    const AfterSwap swapped = context.FrameOpen ? AfterSwap::BackKept : afterSwap();
+    const bool fromKept = swapped == AfterSwap::Undefined && kept.held && kept.size == size;
+    if (swapped == AfterSwap::Undefined) kept.keeping = true;
     irr::video::IImage* image = context.VideoDriver->createImage(irr::video::ECF_R8G8B8, size);
     if (!image) return nullptr;
     auto* pixels = static_cast<unsigned char*>(image->lock());
     GLint readBuffer = GL_BACK, alignment = 4;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glReadBuffer(bufferOfLastFrame());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB, GL_UNSIGNED_BYTE,
-                 pixels);
+    if (fromKept) {
+        withKeptTexture([pixels] { glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels); });
+    } else {
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(swapped == AfterSwap::FrontShown ? GL_FRONT : GL_BACK);
+        glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels);
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    glReadBuffer(static_cast<GLenum>(readBuffer));
     // OpenGL's rows run bottom up.
     const irr::u32 pitch = image->getPitch();
     for (irr::u32 top = 0, bottom = size.Height - 1; top < bottom; ++top, --bottom)

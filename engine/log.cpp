@@ -1,4 +1,4 @@
-// Messages on standard error and the last failure, for GetLastError.
+// Messages on standard error and the last failure, for GetErrorText.
 #include "log.h"
 
 #include "vornix.h"
@@ -160,6 +160,11 @@ void passOn(Level at, const char* function, const char* text) {
 
 const char* lastError() { return last; }
 
+void clearError() {
+    std::lock_guard<std::mutex> guard(lock);
+    last[0] = '\0';
+}
+
 void escaped(const char* signature) noexcept {
     // "const char* GetObjectName(NodeHandle)": the word before the parenthesis.
     char function[128];
@@ -181,5 +186,15 @@ void escaped(const char* signature) noexcept {
 
 }  // namespace vx
 
+const char* GetErrorText(void) try { return vx::lastError(); }
+VX_CATCH("")
+
+void ClearErrorText(void) try { vx::clearError(); }
+VX_CATCH()
+
+#ifndef _WIN32
+// The old name, exported for the programs built with it; Windows has its own
+// function of this name, so the DLL leaves it out.
 const char* GetLastError(void) try { return vx::lastError(); }
 VX_CATCH("")
+#endif

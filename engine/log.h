@@ -1,6 +1,6 @@
 // The library's messages: one line each on standard error,
 //   vornix: Function: what is wrong
-// and the last failure or misuse kept for GetLastError.
+// and the last failure or misuse kept for GetErrorText.
 //
 // VORNIX_LOG (read once) sets how much is shown: off, error, warning (the
 // default) or info. The last failure is kept whatever is shown. A line is
@@ -15,13 +15,13 @@ namespace vx {
 enum class Level { Off, Error, Warning, Info };
 
 // A failure: something the client asked for could not be done (a file that
-// does not load, a window that does not open). Kept for GetLastError.
+// does not load, a window that does not open). Kept for GetErrorText.
 [[gnu::cold]] void fail(const char* function, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A misuse: a call the library refused (a dead handle, a null address, the
-// engine not started). Kept for GetLastError.
+// engine not started). Kept for GetErrorText.
 [[gnu::cold]] void misuse(const char* function, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Passes on a line of Irrlicht's own log at its level, under the function
-// running (or "Irrlicht"); not kept for GetLastError.
+// running (or "Irrlicht"); not kept for GetErrorText.
 void passOn(Level level, const char* function, const char* text);
 
 // Whether lines of this level are shown.
@@ -29,6 +29,8 @@ bool shown(Level level);
 
 // The last failure or misuse as "Function: text"; "" when there was none.
 const char* lastError();
+// Forgets the last failure: lastError() is "" until the next one.
+void clearError();
 
 // Says what an exception that reached an exported function was ("out of
 // memory" for std::bad_alloc, its what() text otherwise). Call it from a

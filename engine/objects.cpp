@@ -279,8 +279,27 @@ void materialSwitch(const char* function, NodeHandle h) {
 
 }  // namespace
 
-// The twenty switches, one for each row of the header's table.
-#define VX_DEFINE_MATERIAL_SWITCH(function, flag, value) \
+// The twenty switches, one a row: the function, the flag (EMF_...), on or off.
+#define VX_MATERIAL_SWITCH(function, flag, value) \
     void function(NodeHandle n) try { materialSwitch<irr::video::EMF_##flag, value != 0>(__func__, n); } VX_CATCH()
-VX_MATERIAL_SWITCHES(VX_DEFINE_MATERIAL_SWITCH)
-#undef VX_DEFINE_MATERIAL_SWITCH
+VX_MATERIAL_SWITCH(SetObjectWireframeOn, WIREFRAME, 1)
+VX_MATERIAL_SWITCH(SetObjectWireframeOff, WIREFRAME, 0)
+VX_MATERIAL_SWITCH(SetObjectPointCloudOn, POINTCLOUD, 1)
+VX_MATERIAL_SWITCH(SetObjectPointCloudOff, POINTCLOUD, 0)
+VX_MATERIAL_SWITCH(SetObjectLightOn, LIGHTING, 1)
+VX_MATERIAL_SWITCH(SetObjectLightOff, LIGHTING, 0)
+VX_MATERIAL_SWITCH(EnableObjectZwrite, ZWRITE_ENABLE, 1)
+VX_MATERIAL_SWITCH(DisableObjectZwrite, ZWRITE_ENABLE, 0)
+VX_MATERIAL_SWITCH(EnableObjectZbuffer, ZBUFFER, 1)
+VX_MATERIAL_SWITCH(DisableObjectZbuffer, ZBUFFER, 0)
+VX_MATERIAL_SWITCH(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1)
+VX_MATERIAL_SWITCH(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0)
+VX_MATERIAL_SWITCH(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1)
+VX_MATERIAL_SWITCH(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0)
+VX_MATERIAL_SWITCH(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1)
+VX_MATERIAL_SWITCH(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0)
+VX_MATERIAL_SWITCH(SetObjectAntialiasingOn, ANTI_ALIASING, 1)
+VX_MATERIAL_SWITCH(SetObjectAntialiasingOff, ANTI_ALIASING, 0)
+VX_MATERIAL_SWITCH(SetObjectFogOn, FOG_ENABLE, 1)
+VX_MATERIAL_SWITCH(SetObjectFogOff, FOG_ENABLE, 0)
+#undef VX_MATERIAL_SWITCH

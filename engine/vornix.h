@@ -16,6 +16,24 @@
  *    for rotations and angles, radians for the field of view, pixels for 2D,
  *    milliseconds for times, integer colours 0-255 (low byte), float colours
  *    0.0-1.0.
+ *  - Each declaration's comment ends with tags, for tools: "@names tag" for
+ *    every argument that is a number or a Vec3 or HitTriangle (by value or
+ *    address). names are arguments separated by commas, or a pattern with
+ *    "*" (pos* stands for posX, posY, posZ); tag is one of
+ *      flag intflag          the kinds of flag below
+ *      VX_FOG, VX_KEY, ...   one of the constants named so (VX_FOG_...)
+ *      world world/ms world/s world/px world/step 1/world 1/world2
+ *                            world units, per millisecond, per second, per
+ *                            pixel, per brightness step; per world unit and
+ *                            per square world unit
+ *      deg deg/width rad     degrees, degrees per window width, radians
+ *      px ms bits            pixels, milliseconds, bits
+ *      0..255 0..1           integer 0-255 (low byte), float 0.0-1.0
+ *      factor dir            a scale factor, a direction
+ *      1/s frames/s          per second, frames per second
+ *      frame count index id  a frame number, a count, an index, an id
+ *      unused                an argument the function does not use
+ *    The prose before the tags is for people; tools read the tags only.
  *  - A "flag" uses only its low byte (256 is false); an "int flag" compares
  *    the whole value with 0 (256 is true). Truth results are 1 or 0.
  *  - Integer colours use the low 8 bits of red, green and blue.
@@ -26,7 +44,7 @@
  *    queue functions work at any time.
  *  - Every refused call and every failure says why in one line on standard
  *    error ("vornix: Function: reason", each line once) and in
- *    GetLastError(); VORNIX_LOG=off|error|warning|info sets how much is shown
+ *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
  *    (warning by default).
  *  - No function lets a C++ exception out; none ends the process.
  *  - All functions are called from the thread that called StartEngine.
@@ -39,12 +57,15 @@
 /* The version of this interface. Programs built against one major version
  * run with any later library of that major version (libvornix.so.1). */
 #define VORNIX_VERSION_MAJOR 1
-#define VORNIX_VERSION_MINOR 1
+#define VORNIX_VERSION_MINOR 2
 #define VORNIX_VERSION_PATCH 0
 
 #include <wchar.h>
 
-#if defined(VORNIX_BUILD)
+/* The library's own build exports these functions and nothing else: by
+ * their visibility in an ELF library, through vornix.def (written from this
+ * header) in the Windows DLL. */
+#if defined(VORNIX_BUILD) && defined(__ELF__)
 #define VX_API __attribute__((visibility("default")))
 #else
 #define VX_API
@@ -335,11 +356,11 @@ enum VornixMaterialType {
 
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
 /* Handles window messages and input; 1 while running, 0 once the window was closed. */
 VX_API int EngineRunning(void);
-/* Begins a frame, clearing colour and depth. red, green, blue: 0-255 (low byte). */
+/* Begins a frame, clearing colour and depth. red, green, blue: 0-255 (low byte). @red,green,blue 0..255 */
 VX_API void BeginScene(int red, int green, int blue);
 /* Renders the whole scene through the active camera. */
 VX_API void DrawScene(void);
@@ -353,7 +374,7 @@ VX_API void SetWindowTitle(const wchar_t* title);
 VX_API int GetFps(void);
 /* Lets transparent materials follow their own z-write switch from now on. */
 VX_API void AllowTransparentZWrite(void);
-/* Mounts a zip archive so its files can be loaded by name. ignoreCase, ignorePaths: flags. */
+/* Mounts a zip archive so its files can be loaded by name. ignoreCase, ignorePaths: flags. @ignoreCase,ignorePaths flag */
 VX_API void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths);
 
 /* ---- Input queues and cursor ------------------------------------------- */
@@ -366,9 +387,9 @@ VX_API const KeyEventRecord* ReadKeyEvent(void);
 VX_API int MouseEventAvailable(void);
 /* The oldest queued mouse event (or an all-zero record when none). */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
-/* Shows or hides the mouse cursor. visible: flag. */
+/* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
-/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom. */
+/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom. @x,y 0..1 */
 VX_API void SetMousePosition(float* x, float* y);
 
 /* ---- Meshes ------------------------------------------------------------ */
@@ -386,13 +407,13 @@ VX_API void DeleteMesh(MeshHandle mesh);
 VX_API NodeHandle CreateOctreeObject(MeshHandle mesh);
 /* A sky box with the six textures (0 leaves a face untextured). */
 VX_API NodeHandle CreateSkyBox(TextureHandle top, TextureHandle bottom, TextureHandle left, TextureHandle right, TextureHandle front, TextureHandle back);
-/* A cube at the origin. size: edge length, world units. */
+/* A cube at the origin. size: edge length, world units. @size world */
 VX_API NodeHandle CreateCube(float size);
-/* A sphere at the origin. radius: world units; polyCount: segments around and from pole to pole. */
+/* A sphere at the origin. radius: world units; polyCount: segments around and from pole to pole. @radius world @polyCount count */
 VX_API NodeHandle CreateSphere(float radius, int polyCount);
-/* Sets the scene's fog. red, green, blue: 0-255 (low byte); fogType: VX_FOG_...; fogStart, fogEnd: world units from the camera (linear fog); density: exponential fog's density; pixelFog, rangeFog: flags. */
+/* Sets the scene's fog. red, green, blue: 0-255 (low byte); fogType: VX_FOG_...; fogStart, fogEnd: world units from the camera (linear fog); density: exponential fog's density; pixelFog, rangeFog: flags. @red,green,blue 0..255 @fogType VX_FOG @fogStart,fogEnd world @density 1/world @pixelFog,rangeFog flag */
 VX_API void SetFog(int red, int green, int blue, int fogType, float fogStart, float fogEnd, float density, int pixelFog, int rangeFog);
-/* Draws one line into the frame under way. start, end: world units; red, green, blue: 0-255 (low byte). */
+/* Draws one line into the frame under way. start, end: world units; red, green, blue: 0-255 (low byte). @start*,end* world @red,green,blue 0..255 */
 VX_API void Create3DLine(float startX, float startY, float startZ, float endX, float endY, float endZ, int red, int green, int blue);
 
 /* ---- Object attributes and materials ----------------------------------- */
@@ -401,7 +422,7 @@ VX_API void Create3DLine(float startX, float startY, float startZ, float endX, f
 VX_API void SetObjectName(NodeHandle node, const char* name);
 /* The node's name; empty text when never named. */
 VX_API const char* GetObjectName(NodeHandle node);
-/* Sets the node's id. */
+/* Sets the node's id. @id id */
 VX_API void SetObjectId(NodeHandle node, int id);
 /* The node's id. */
 VX_API int GetObjectId(NodeHandle node);
@@ -409,9 +430,9 @@ VX_API int GetObjectId(NodeHandle node);
 VX_API void HideObject(NodeHandle node);
 /* Shows the node. */
 VX_API void ShowObject(NodeHandle node);
-/* Shows or hides the node. visible: flag. */
+/* Shows or hides the node. visible: flag. @visible flag */
 VX_API void ObjectOnOff(NodeHandle node, int visible);
-/* Sets a texture layer of every material of the node. layer: 0-3 (a higher layer changes nothing); texture 0 empties it. */
+/* Sets a texture layer of every material of the node. layer: 0-3 (a higher layer changes nothing); texture 0 empties it. @layer index */
 VX_API void TextureObject(NodeHandle node, TextureHandle texture, unsigned int layer);
 /* Removes the node and its children from the scene. */
 VX_API void ObjectDelete(NodeHandle node);
@@ -419,55 +440,69 @@ VX_API void ObjectDelete(NodeHandle node);
 VX_API void DeleteAllObjects(void);
 /* Adds a shadow volume to an animated-mesh node (needs the stencil buffer). */
 VX_API void AddShadowToObject(NodeHandle node);
-/* Material switches, one row each: X(Function, FLAG, value) declares
- *     void Function(NodeHandle node);
- * which sets the material flag FLAG (Irrlicht's EMF_FLAG) to value, 1 on or
- * 0 off, in every material the node has; the three filters are set in all
- * four texture layers. A node without materials is left as it is. */
-#define VX_MATERIAL_SWITCHES(X)                             \
-    X(SetObjectWireframeOn, WIREFRAME, 1)                   \
-    X(SetObjectWireframeOff, WIREFRAME, 0)                  \
-    X(SetObjectPointCloudOn, POINTCLOUD, 1)                 \
-    X(SetObjectPointCloudOff, POINTCLOUD, 0)                \
-    X(SetObjectLightOn, LIGHTING, 1)                        \
-    X(SetObjectLightOff, LIGHTING, 0)                       \
-    X(EnableObjectZwrite, ZWRITE_ENABLE, 1)                 \
-    X(DisableObjectZwrite, ZWRITE_ENABLE, 0)                \
-    X(EnableObjectZbuffer, ZBUFFER, 1)                      \
-    X(DisableObjectZbuffer, ZBUFFER, 0)                     \
-    X(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1)        \
-    X(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0)       \
-    X(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1)      \
-    X(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0)     \
-    X(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1)  \
-    X(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0) \
-    X(SetObjectAntialiasingOn, ANTI_ALIASING, 1)            \
-    X(SetObjectAntialiasingOff, ANTI_ALIASING, 0)           \
-    X(SetObjectFogOn, FOG_ENABLE, 1)                        \
-    X(SetObjectFogOff, FOG_ENABLE, 0)
-#define VX_DECLARE_MATERIAL_SWITCH(function, flag, value) VX_API void function(NodeHandle node);
-VX_MATERIAL_SWITCHES(VX_DECLARE_MATERIAL_SWITCH)
-#undef VX_DECLARE_MATERIAL_SWITCH
+/* The material switches: each sets one material flag, on or off, in every
+ * material the node has (the filters in all four texture layers); a node
+ * without materials is left as it is. */
+/* Sets the material flag EMF_WIREFRAME on in every material the node has. */
+VX_API void SetObjectWireframeOn(NodeHandle node);
+/* Sets the material flag EMF_WIREFRAME off in every material the node has. */
+VX_API void SetObjectWireframeOff(NodeHandle node);
+/* Sets the material flag EMF_POINTCLOUD on in every material the node has. */
+VX_API void SetObjectPointCloudOn(NodeHandle node);
+/* Sets the material flag EMF_POINTCLOUD off in every material the node has. */
+VX_API void SetObjectPointCloudOff(NodeHandle node);
+/* Sets the material flag EMF_LIGHTING on in every material the node has. */
+VX_API void SetObjectLightOn(NodeHandle node);
+/* Sets the material flag EMF_LIGHTING off in every material the node has. */
+VX_API void SetObjectLightOff(NodeHandle node);
+/* Sets the material flag EMF_ZWRITE_ENABLE on in every material the node has. */
+VX_API void EnableObjectZwrite(NodeHandle node);
+/* Sets the material flag EMF_ZWRITE_ENABLE off in every material the node has. */
+VX_API void DisableObjectZwrite(NodeHandle node);
+/* Sets the material flag EMF_ZBUFFER on in every material the node has. */
+VX_API void EnableObjectZbuffer(NodeHandle node);
+/* Sets the material flag EMF_ZBUFFER off in every material the node has. */
+VX_API void DisableObjectZbuffer(NodeHandle node);
+/* Sets the material flag EMF_BILINEAR_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectBilinearFilterOn(NodeHandle node);
+/* Sets the material flag EMF_BILINEAR_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectBilinearFilterOff(NodeHandle node);
+/* Sets the material flag EMF_TRILINEAR_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectTrilinearFilterOn(NodeHandle node);
+/* Sets the material flag EMF_TRILINEAR_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectTrilinearFilterOff(NodeHandle node);
+/* Sets the material flag EMF_ANISOTROPIC_FILTER on in all four texture layers of every material the node has. */
+VX_API void SetObjectAnisotropicFilterOn(NodeHandle node);
+/* Sets the material flag EMF_ANISOTROPIC_FILTER off in all four texture layers of every material the node has. */
+VX_API void SetObjectAnisotropicFilterOff(NodeHandle node);
+/* Sets the material flag EMF_ANTI_ALIASING on in every material the node has. */
+VX_API void SetObjectAntialiasingOn(NodeHandle node);
+/* Sets the material flag EMF_ANTI_ALIASING off in every material the node has. */
+VX_API void SetObjectAntialiasingOff(NodeHandle node);
+/* Sets the material flag EMF_FOG_ENABLE on in every material the node has. */
+VX_API void SetObjectFogOn(NodeHandle node);
+/* Sets the material flag EMF_FOG_ENABLE off in every material the node has. */
+VX_API void SetObjectFogOff(NodeHandle node);
 
 /* ---- Placement --------------------------------------------------------- */
 
-/* Sets the node's position relative to its parent. x, y, z: world units. */
+/* Sets the node's position relative to its parent. x, y, z: world units. @x,y,z world */
 VX_API void SetObjectPosition(NodeHandle node, float x, float y, float z);
-/* Sets X of the position, keeping Y and Z. x: world units. */
+/* Sets X of the position, keeping Y and Z. x: world units. @x world */
 VX_API void XpositionObject(NodeHandle node, float x);
-/* Sets Y of the position, keeping X and Z. y: world units. */
+/* Sets Y of the position, keeping X and Z. y: world units. @y world */
 VX_API void YpositionObject(NodeHandle node, float y);
-/* Sets Z of the position, keeping X and Y. z: world units. */
+/* Sets Z of the position, keeping X and Y. z: world units. @z world */
 VX_API void ZpositionObject(NodeHandle node, float z);
-/* Sets the position from a Vec3. position: world units. */
+/* Sets the position from a Vec3. position: world units. @position world */
 VX_API void SetObjectPositionVector(NodeHandle node, const Vec3* position);
-/* Sets the rotation from a Vec3. rotation: degrees about X, Y, Z. */
+/* Sets the rotation from a Vec3. rotation: degrees about X, Y, Z. @rotation deg */
 VX_API void RotateObjectVector(NodeHandle node, const Vec3* rotation);
-/* Sets the rotation about X, keeping the two others. angle: degrees. */
+/* Sets the rotation about X, keeping the two others. angle: degrees. @angle deg */
 VX_API void XrotateObject(NodeHandle node, float angle);
-/* Sets the rotation about Y, keeping the two others. angle: degrees. */
+/* Sets the rotation about Y, keeping the two others. angle: degrees. @angle deg */
 VX_API void YrotateObject(NodeHandle node, float angle);
-/* Sets the rotation about Z, keeping the two others. angle: degrees. */
+/* Sets the rotation about Z, keeping the two others. angle: degrees. @angle deg */
 VX_API void ZrotateObject(NodeHandle node, float angle);
 /* X of the position, world units. */
 VX_API float ObjectPositionX(NodeHandle node);
@@ -475,7 +510,7 @@ VX_API float ObjectPositionX(NodeHandle node);
 VX_API float ObjectPositionY(NodeHandle node);
 /* Z of the position, world units. */
 VX_API float ObjectPositionZ(NodeHandle node);
-/* Writes the position (world units) to a Vec3. */
+/* Writes the position (world units) to a Vec3. @outPosition world */
 VX_API void ObjectPositionVector(NodeHandle node, Vec3* outPosition);
 /* The rotation about X, degrees. */
 VX_API float ObjectAngleX(NodeHandle node);
@@ -483,35 +518,35 @@ VX_API float ObjectAngleX(NodeHandle node);
 VX_API float ObjectAngleY(NodeHandle node);
 /* The rotation about Z, degrees. */
 VX_API float ObjectAngleZ(NodeHandle node);
-/* Writes the rotation (degrees about X, Y, Z) to a Vec3. */
+/* Writes the rotation (degrees about X, Y, Z) to a Vec3. @outRotation deg */
 VX_API void ObjectAngleVector(NodeHandle node, Vec3* outRotation);
 
 /* ---- Animation (animated-mesh nodes) ----------------------------------- */
 
-/* Plays frames startFrame..endFrame once. */
+/* Plays frames startFrame..endFrame once. @startFrame,endFrame frame */
 VX_API void PlayObject(NodeHandle node, int startFrame, int endFrame);
-/* Plays frames startFrame..endFrame in a loop. */
+/* Plays frames startFrame..endFrame in a loop. @startFrame,endFrame frame */
 VX_API void LoopObject(NodeHandle node, int startFrame, int endFrame);
-/* Makes the current range repeat (the second argument is ignored). */
+/* Makes the current range repeat (the second argument is ignored). @ignored unused */
 VX_API void SetObjectLooped(NodeHandle node, int ignored);
-/* Makes the current range play once (the second argument is ignored). */
+/* Makes the current range play once (the second argument is ignored). @ignored unused */
 VX_API void SetObjectPlayed(NodeHandle node, int ignored);
-/* Sets the animation speed. framesPerSecond: frames per second of the engine's clock. */
+/* Sets the animation speed. framesPerSecond: frames per second of the engine's clock. @framesPerSecond frames/s */
 VX_API void SetObjectSpeed(NodeHandle node, float framesPerSecond);
-/* Jumps to a frame (fractions lie between frames). */
+/* Jumps to a frame (fractions lie between frames). @frame frame */
 VX_API void SetObjectFrame(NodeHandle node, float frame);
 /* The current frame, with its fraction. */
 VX_API float GetObjectFrame(NodeHandle node);
 
 /* ---- Cameras ----------------------------------------------------------- */
 
-/* A fixed camera; it becomes the active camera. pos, target: world units. */
+/* A fixed camera; it becomes the active camera. pos, target: world units. @pos*,target* world */
 VX_API NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ);
-/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: kept, but cameras have no gravity here and do not jump. */
+/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: kept, but cameras have no gravity here and do not jump. @rotateSpeed deg/width @moveSpeed world/ms @id id @keyMapSize count @noVerticalMovement flag @jumpSpeed unused */
 VX_API NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed);
-/* Sets the vertical field of view. fov: radians. */
+/* Sets the vertical field of view. fov: radians. @fov rad */
 VX_API void SetCameraFOV(NodeHandle camera, float fov);
-/* Places a camera (any node), keeping its target. x, y, z: world units. */
+/* Places a camera (any node), keeping its target. x, y, z: world units. @x,y,z world */
 VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
@@ -522,19 +557,19 @@ VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle 
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
 /* Selector of the node's bounding box. */
 VX_API SelectorHandle CreateBoxCollision(NodeHandle node);
-/* Selector of a terrain node. lod: level of detail, 0 finest; 0 for a level the terrain does not have. */
+/* Selector of a terrain node. lod: level of detail, 0 finest; 0 for a level the terrain does not have. @lod index */
 VX_API SelectorHandle CreateTerrainCollision(NodeHandle terrain, int lod);
-/* The nearest node whose bounding box the segment meets, or 0; cameras and lights are not candidates. start, end: world units. */
+/* The nearest node whose bounding box the segment meets, or 0; cameras and lights are not candidates. start, end: world units. @start*,end* world */
 VX_API NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ);
-/* The same, with the segment given as two Vec3. start, end: world units. */
+/* The same, with the segment given as two Vec3. start, end: world units. @start,end world */
 VX_API NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end);
 /* The nearest node the camera looks at, or 0 (cameras and lights are not candidates). */
 VX_API NodeHandle RayCastFromCamera(NodeHandle camera);
-/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. */
+/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. @start,end,outPoint world */
 VX_API int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle selector, Vec3* outPoint, NodeHandle* outNode);
-/* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. pos, radius, move, outPosition: world units. */
+/* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. pos, radius, move, outPosition: world units. @pos*,radius*,move*,outPosition world */
 VX_API NodeHandle RaycastEllipsoidFloats(SelectorHandle selector, float posX, float posY, float posZ, float radiusX, float radiusY, float radiusZ, float moveX, float moveY, float moveZ, Vec3* outPosition, NodeHandle* outNode);
-/* The same with Vec3 inputs; also reports the triangle and point hit. All vectors: world units. */
+/* The same with Vec3 inputs; also reports the triangle and point hit. All vectors: world units. @position,radius,move,outTriangle,outHit,outPosition world */
 VX_API NodeHandle RaycastEllipsoidVectors(SelectorHandle selector, const Vec3* position, const Vec3* radius, const Vec3* move, HitTriangle* outTriangle, Vec3* outHit, Vec3* outPosition, NodeHandle* outNode);
 /* Always 1. */
 VX_API int GetSlideX(void);
@@ -545,25 +580,25 @@ VX_API int GetSlideZ(void);
 
 /* ---- Lights ------------------------------------------------------------ */
 
-/* A point light with a diffuse colour. x, y, z: world units from the parent; red, green, blue: 0.0-1.0; radius: world units. */
+/* A point light with a diffuse colour. x, y, z: world units from the parent; red, green, blue: 0.0-1.0; radius: world units. @x,y,z world @red,green,blue 0..1 @radius world */
 VX_API NodeHandle CreateLight(NodeHandle parent, float x, float y, float z, float red, float green, float blue, float radius);
-/* Sets the scene's ambient light. red, green, blue: 0.0-1.0. */
+/* Sets the scene's ambient light. red, green, blue: 0.0-1.0. @red,green,blue 0..1 */
 VX_API void SetAmbientLight(float red, float green, float blue);
-/* Sets the light's ambient colour. red, green, blue: 0.0-1.0. */
+/* Sets the light's ambient colour. red, green, blue: 0.0-1.0. @red,green,blue 0..1 */
 VX_API void SetLightAmbientColor(NodeHandle light, float red, float green, float blue);
-/* Sets the light's diffuse colour. red, green, blue: 0.0-1.0. */
+/* Sets the light's diffuse colour. red, green, blue: 0.0-1.0. @red,green,blue 0..1 */
 VX_API void SetLightDiffuseColor(NodeHandle light, float red, float green, float blue);
-/* Sets the light's specular colour. red, green, blue: 0.0-1.0. */
+/* Sets the light's specular colour. red, green, blue: 0.0-1.0. @red,green,blue 0..1 */
 VX_API void SetLightSpecularColor(NodeHandle light, float red, float green, float blue);
-/* Sets the light's attenuation: constant, linear (per world unit) and quadratic (per square world unit) factors. */
+/* Sets the light's attenuation: constant, linear (per world unit) and quadratic (per square world unit) factors. @constant factor @linear 1/world @quadratic 1/world2 */
 VX_API void SetLightAttenuation(NodeHandle light, float constant, float linear, float quadratic);
-/* Sets a spot light's outer cone. value: degrees. */
+/* Sets a spot light's outer cone. value: degrees. @value deg */
 VX_API void SetLightOuterCone(NodeHandle light, float value);
-/* Sets a spot light's inner cone. value: degrees. */
+/* Sets a spot light's inner cone. value: degrees. @value deg */
 VX_API void SetLightInnerCone(NodeHandle light, float value);
-/* Sets a spot light's fall-off from the inner to the outer cone (an exponent). */
+/* Sets a spot light's fall-off from the inner to the outer cone (an exponent). @value factor */
 VX_API void SetLightFalloff(NodeHandle light, float value);
-/* Sets the light's reach, keeping its attenuation. value: world units. */
+/* Sets the light's reach, keeping its attenuation. value: world units. @value world */
 VX_API void SetLightRadius(NodeHandle light, float value);
 /* Makes the light a point light. */
 VX_API void SetPointLight(NodeHandle light);
@@ -582,13 +617,13 @@ VX_API void ShowLight(NodeHandle light);
 
 /* ---- Particle systems -------------------------------------------------- */
 
-/* A particle system. defaultEmitter: flag, the engine's default emitter; pos: world units; rot: degrees; scale: factors. */
+/* A particle system. defaultEmitter: flag, the engine's default emitter; pos: world units; rot: degrees; scale: factors. @defaultEmitter flag @id id @pos* world @rot* deg @scale* factor */
 VX_API NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float posX, float posY, float posZ, float rotX, float rotY, float rotZ, float scaleX, float scaleY, float scaleZ);
-/* Sets the particle size. width, height: world units. */
+/* Sets the particle size. width, height: world units. @width,height world */
 VX_API void SetParticleSize(NodeHandle particles, float width, float height);
-/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles; colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. */
+/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles; colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. @minX,minY,minZ,maxX,maxY,maxZ world @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, float minZ, float maxX, float maxY, float maxZ, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
-/* Gives the particle system an emitter on the vertices of an animated-mesh node; ignored1-6 are not read. useNormalDirection, everyMeshVertex: flags; the rest as SetParticleEmitter. */
+/* Gives the particle system an emitter on the vertices of an animated-mesh node; ignored1-6 are not read. useNormalDirection, everyMeshVertex: flags; the rest as SetParticleEmitter. @useNormalDirection flag @normalModifier factor @everyMeshVertex flag @ignored1,ignored2,ignored3,ignored4,ignored5,ignored6 unused @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNode, int useNormalDirection, float normalModifier, int everyMeshVertex, float ignored1, float ignored2, float ignored3, float ignored4, float ignored5, float ignored6, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 
 /* ---- Sound ------------------------------------------------------------- */
@@ -599,17 +634,17 @@ VX_API int StartSoundEngine(void);
 VX_API void StopSoundEngine(void);
 /* Lets the sound engine do its periodic work. */
 VX_API void UpdateSounds(void);
-/* Sets the master volume. volume: 0.0 silent to 1.0 full. */
+/* Sets the master volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetGlobalVolume(float volume);
-/* Pauses or resumes all sounds. paused: flag. */
+/* Pauses or resumes all sounds. paused: flag. @paused flag */
 VX_API void PauseAllSounds(int paused);
 /* Stops all sounds. */
 VX_API void StopAllSounds(void);
-/* Places the listener. position: world units; look, up: directions; velocity: world units per second. */
+/* Places the listener. position: world units; look, up: directions; velocity: world units per second. @position* world @look* dir @velocity* world/s @up* dir */
 VX_API void SetListenerPosition(float positionX, float positionY, float positionZ, float lookX, float lookY, float lookZ, float velocityX, float velocityY, float velocityZ, float upX, float upY, float upZ);
-/* Plays a file in 2D. playLooped, startPaused, track, enableSoundEffects: int flags; streamMode: VX_STREAM_...; a handle only when track, startPaused or enableSoundEffects is set. */
+/* Plays a file in 2D. playLooped, startPaused, track, enableSoundEffects: int flags; streamMode: VX_STREAM_...; a handle only when track, startPaused or enableSoundEffects is set. @playLooped,startPaused,track intflag @streamMode VX_STREAM @enableSoundEffects intflag */
 VX_API SoundHandle Play2DSound(const char* fileName, int playLooped, int startPaused, int track, int streamMode, int enableSoundEffects);
-/* Plays a file at (x, y, z), world units; the rest as Play2DSound. */
+/* Plays a file at (x, y, z), world units; the rest as Play2DSound. @x,y,z world @playLooped,startPaused,track intflag @streamMode VX_STREAM @enableSoundEffects intflag */
 VX_API SoundHandle Play3DSound(const char* fileName, float x, float y, float z, int playLooped, int startPaused, int track, int streamMode, int enableSoundEffects);
 /* Removes the sound source of a file name, stopping its sounds. */
 VX_API void DeleteSound(const char* name);
@@ -619,7 +654,7 @@ VX_API void DeleteAllSoundSources(void);
 VX_API void ReleaseSound(SoundHandle sound);
 /* Stops a sound; the handle stays valid. */
 VX_API void StopSound(SoundHandle sound);
-/* Pauses or resumes a sound. paused: int flag. */
+/* Pauses or resumes a sound. paused: int flag. @paused intflag */
 VX_API void PauseSound(SoundHandle sound, int paused);
 /* 1 when the sound has finished or was stopped. */
 VX_API int SoundIsFinished(SoundHandle sound);
@@ -627,17 +662,17 @@ VX_API int SoundIsFinished(SoundHandle sound);
 VX_API unsigned int GetPlayLength(SoundHandle sound);
 /* Position in milliseconds (VX_TIME_UNKNOWN once finished). */
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
-/* Seeks; 1 when moved. playPosition: milliseconds. */
+/* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal. */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal. @speed factor */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
-/* Sets the sound's volume. volume: 0.0 silent to 1.0 full. */
+/* Sets the sound's volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
-/* Sets the distance up to which a 3D sound plays at full volume. minDistance: world units. */
+/* Sets the distance up to which a 3D sound plays at full volume. minDistance: world units. @minDistance world */
 VX_API void SetMinDistance(SoundHandle sound, float minDistance);
-/* Moves a 3D sound. x, y, z: world units. */
+/* Moves a 3D sound. x, y, z: world units. @x,y,z world */
 VX_API void SetSoundPosition(SoundHandle sound, float x, float y, float z);
-/* Moves a 3D sound to a Vec3 passed by value. position: world units. */
+/* Moves a 3D sound to a Vec3 passed by value. position: world units. @position world */
 VX_API void SetSoundPositionVector(SoundHandle sound, Vec3 position);
 
 /* ---- Textures and 2D images -------------------------------------------- */
@@ -646,48 +681,60 @@ VX_API void SetSoundPositionVector(SoundHandle sound, Vec3 position);
 VX_API TextureHandle LoadTexture(const char* fileName);
 /* Removes a texture; the handle is invalid afterwards and objects that showed it go untextured. */
 VX_API void DeleteTexture(TextureHandle texture);
-/* Rewrites the texture, read as a height map, into a normal map. amplitude: height scale. */
+/* Rewrites the texture, read as a height map, into a normal map. amplitude: height scale. @amplitude factor */
 VX_API void CreateNormalMapTexture(TextureHandle texture, float amplitude);
 /* Makes the texture's white texels transparent (seen through DrawImagePart with useAlpha). */
 VX_API void SetTextureColorkey(TextureHandle texture);
-/* Draws the whole texture. x, y: pixels. */
+/* Draws the whole texture. x, y: pixels. @x,y px */
 VX_API void DrawImage(TextureHandle texture, int x, int y);
-/* Draws the texels (left, top)-(right, bottom) at (x, y), all pixels; useAlpha (flag) blends with the alpha channel. */
+/* Draws the texels (left, top)-(right, bottom) at (x, y), all pixels; useAlpha (flag) blends with the alpha channel. @x,y,left,top,right,bottom px @useAlpha flag */
 VX_API void DrawImagePart(TextureHandle texture, int x, int y, int left, int top, int right, int bottom, int useAlpha);
 
 /* ---- Fonts and 2D text ------------------------------------------------- */
 
 /* Loads a bitmap font image; 0 on failure. */
 VX_API FontHandle LoadBitmapFont(const char* fileName);
-/* Draws wide text in white starting at (left, top); not centred, not clipped. left, top, right, bottom: pixels. */
+/* Draws wide text in white starting at (left, top); not centred, not clipped. left, top, right, bottom: pixels. @left,top,right,bottom px */
 VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom);
 
 /* ---- Extensions -------------------------------------------------------- */
-/* Functions beyond the original interface, exported under the next symbol
- * version (VORNIX_2); everything above this marker is VORNIX_1. */
+/* Functions beyond the original interface. Each block headed "Extensions"
+ * is exported under the next symbol version: everything above the first is
+ * VORNIX_1, this block VORNIX_2, the next VORNIX_3; each minor version of
+ * the interface adds one block. */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; reading does not clear it. */
+#ifndef _WIN32
+/* Extension: the old name of GetErrorText, kept for the programs built with it; not on Windows, where the system has a function of this name. */
 VX_API const char* GetLastError(void);
+#endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
 VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
-/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). */
+/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
 VX_API NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ);
-/* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. */
+/* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. @type VX_MATERIAL */
 VX_API void SetObjectMaterialType(NodeHandle node, int type);
-/* Extension: sets the node's scale relative to its parent. x, y, z: factors, 1.0 the size made. */
+/* Extension: sets the node's scale relative to its parent. x, y, z: factors, 1.0 the size made. @x,y,z factor */
 VX_API void SetObjectScale(NodeHandle node, float x, float y, float z);
-/* Extension: writes the node's scale (factors) to a Vec3. */
+/* Extension: writes the node's scale (factors) to a Vec3. @outScale factor */
 VX_API void ObjectScaleVector(NodeHandle node, Vec3* outScale);
-/* Extension: aims a camera at a point, keeping its position; a first-person camera turns on from there. x, y, z: world units. */
+/* Extension: aims a camera at a point, keeping its position; a first-person camera turns on from there. x, y, z: world units. @x,y,z world */
 VX_API void SetCameraTarget(NodeHandle camera, float x, float y, float z);
 /* Extension: makes the camera the active one: the scene is drawn through it from the next DrawScene, and input goes to it. */
 VX_API void SetActiveCamera(NodeHandle camera);
 /* Extension: milliseconds of the engine's clock since StartEngine, the clock animations and cameras use; it advances with EngineRunning. */
 VX_API unsigned int GetTime(void);
-/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. */
+/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY */
 VX_API int KeyDown(int keyCode);
 /* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
 VX_API int SaveScreenShot(const char* fileName);
+
+/* ---- Extensions -------------------------------------------------------- */
+/* Functions added in version 1.2 of the interface (VORNIX_3). */
+
+/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+VX_API const char* GetErrorText(void);
+/* Extension: empties the text GetErrorText gives. */
+VX_API void ClearErrorText(void);
 
 #ifdef __cplusplus
 }

@@ -48,7 +48,7 @@ static int example_start(Example* ex, const char* name, int width, int height, i
     /* 32 bits per pixel, in a window, no vertical sync when drawing a set
      * number of frames (there is no one to watch them). */
     if (!StartEngine(width, height, 32, 0, stencil, 0, ex->frames == 0)) {
-        fprintf(stderr, "%s: could not open a window: %s\n", name, GetLastError());
+        fprintf(stderr, "%s: could not open a window: %s\n", name, GetErrorText());
         return 0;
     }
     return 1;
@@ -67,7 +67,7 @@ static int example_frame(Example* ex) {
 /* Says why something the example needs could not be made, stops the engine
  * and gives the exit status 1. */
 static int example_fail(Example* ex, const char* what) {
-    fprintf(stderr, "%s: %s: %s (is Media/ in the working directory?)\n", ex->name, what, GetLastError());
+    fprintf(stderr, "%s: %s: %s (is Media/ in the working directory?)\n", ex->name, what, GetErrorText());
     StopEngine();
     return 1;
 }
@@ -87,7 +87,7 @@ static int example_end(Example* ex) {
             fprintf(stderr, "%s: the window closed after %ld of %ld frames\n", ex->name, ex->frame, ex->frames);
             status = 1;
         } else if (!SaveScreenShot(shot)) {
-            fprintf(stderr, "%s: could not save %s: %s\n", ex->name, shot, GetLastError());
+            fprintf(stderr, "%s: could not save %s: %s\n", ex->name, shot, GetErrorText());
             status = 1;
         } else {
             printf("%s: %ld frames drawn, the last saved to %s\n", ex->name, ex->frames, shot);

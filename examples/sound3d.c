@@ -39,9 +39,9 @@ int main(void) {
         if (voice)
             SetMinDistance(voice, 20.0f); /* full volume up to 20 world units away, fading beyond */
         else
-            fprintf(stderr, "sound3d: cannot play Media/hello.wav: %s\n", GetLastError());
+            fprintf(stderr, "sound3d: cannot play Media/hello.wav: %s\n", GetErrorText());
     } else {
-        fprintf(stderr, "sound3d: no sound (%s); going on without it\n", GetLastError());
+        fprintf(stderr, "sound3d: no sound (%s); going on without it\n", GetErrorText());
     }
 
     listener = CreateCube(12.0f);

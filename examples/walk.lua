@@ -12,14 +12,14 @@ local vx = require("vornix")
 local frames = math.max(0, tonumber(os.getenv("VORNIX_EXAMPLE_FRAMES") or "") or 0)
 
 local function fail(what)
-  io.stderr:write("walk: ", what, ": ", vx.GetLastError(), " (is Media/ in the working directory?)\n")
+  io.stderr:write("walk: ", what, ": ", vx.GetErrorText(), " (is Media/ in the working directory?)\n")
   vx.StopEngine()
   os.exit(1)
 end
 
 -- No vertical sync when drawing a set number of frames: there is no one to watch them.
 if vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0 and 1 or 0) == 0 then
-  io.stderr:write("walk: could not open a window: ", vx.GetLastError(), "\n")
+  io.stderr:write("walk: could not open a window: ", vx.GetErrorText(), "\n")
   os.exit(1)
 end
 local font = vx.LoadBitmapFont("Media/Arial.bmp")
@@ -79,7 +79,7 @@ if frames > 0 then
     io.stderr:write(string.format("walk: the window closed after %d of %d frames\n", frame, frames))
     status = 1
   elseif vx.SaveScreenShot(shot) == 0 then
-    io.stderr:write("walk: could not save ", shot, ": ", vx.GetLastError(), "\n")
+    io.stderr:write("walk: could not save ", shot, ": ", vx.GetErrorText(), "\n")
     status = 1
   else
     print(string.format("walk: %d frames drawn, the last saved to %s", frames, shot))

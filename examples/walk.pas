@@ -24,7 +24,7 @@ var
 
 procedure Fail(const what: String);
 begin
-  WriteLn(StdErr, 'walk: ', what, ': ', GetLastError, ' (is Media/ in the working directory?)');
+  WriteLn(StdErr, 'walk: ', what, ': ', GetErrorText, ' (is Media/ in the working directory?)');
   StopEngine;
   Halt(1);
 end;
@@ -34,7 +34,7 @@ begin
   { No vertical sync when drawing a set number of frames: there is no one to watch them. }
   if StartEngine(512, 384, 32, 0, 0, 0, Ord(frames = 0)) = 0 then
   begin
-    WriteLn(StdErr, 'walk: could not open a window: ', GetLastError);
+    WriteLn(StdErr, 'walk: could not open a window: ', GetErrorText);
     Halt(1);
   end;
   font := LoadBitmapFont('Media/Arial.bmp');
@@ -102,7 +102,7 @@ begin
     end
     else if SaveScreenShot(PAnsiChar(shot)) = 0 then
     begin
-      WriteLn(StdErr, 'walk: could not save ', shot, ': ', GetLastError);
+      WriteLn(StdErr, 'walk: could not save ', shot, ': ', GetErrorText);
       status := 1;
     end
     else

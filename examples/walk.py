@@ -18,14 +18,14 @@ frames = max(0, int(os.environ.get("VORNIX_EXAMPLE_FRAMES") or 0))
 
 
 def fail(what):
-    print("walk: %s: %s (is Media/ in the working directory?)" % (what, vx.GetLastError()), file=sys.stderr)
+    print("walk: %s: %s (is Media/ in the working directory?)" % (what, vx.GetErrorText()), file=sys.stderr)
     vx.StopEngine()
     sys.exit(1)
 
 
 # No vertical sync when drawing a set number of frames: there is no one to watch them.
 if not vx.StartEngine(512, 384, 32, 0, 0, 0, int(frames == 0)):
-    sys.exit("walk: could not open a window: " + vx.GetLastError())
+    sys.exit("walk: could not open a window: " + vx.GetErrorText())
 font = vx.LoadBitmapFont("Media/Arial.bmp")
 
 # The level lies in a zip archive: mount it, then load by name.
@@ -79,7 +79,7 @@ if frames:
         print("walk: the window closed after %d of %d frames" % (frame, frames), file=sys.stderr)
         status = 1
     elif not vx.SaveScreenShot(shot):
-        print("walk: could not save %s: %s" % (shot, vx.GetLastError()), file=sys.stderr)
+        print("walk: could not save %s: %s" % (shot, vx.GetErrorText()), file=sys.stderr)
         status = 1
     else:
         print("walk: %d frames drawn, the last saved to %s" % (frames, shot))

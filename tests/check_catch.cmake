@@ -3,26 +3,9 @@
 # block closed by VX_CATCH, so that no exception crosses the interface: either
 # written out, "Name(parameters) try { ... } VX_CATCH(value)", or stamped out
 # by a macro whose body has that shape, "VX_SOMETHING(Name, ...)", used once
-# per name or given to a table of rows, "VX_TABLE(VX_SOMETHING)", whose rows
-# are "X(Name, ...)" (a table is "#define VX_TABLE(X) X(Name, ...) ...").
+# per name.
 file(GLOB sources ${SOURCES}/*.cpp)
-file(GLOB headers ${SOURCES}/*.h)
 set(defined)
-
-# The tables and the names of their rows.
-set(tables)
-foreach(path IN LISTS sources headers)
-  file(READ ${path} text)
-  string(REPLACE "\\\n" " " text "${text}")
-  string(REGEX MATCHALL "#define VX_[A-Z0-9_]+\\(X\\)[^\n]*" found "${text}")
-  foreach(table IN LISTS found)
-    string(REGEX MATCH "VX_[A-Z0-9_]+" table_name "${table}")
-    string(REGEX MATCHALL "[^A-Za-z0-9_]X\\([A-Za-z0-9_]+" rows "${table}")
-    list(TRANSFORM rows REPLACE "^.X\\(" "")
-    set(rows_${table_name} ${rows})
-    list(APPEND tables ${table_name})
-  endforeach()
-endforeach()
 
 foreach(source IN LISTS sources)
   file(READ ${source} text)
@@ -36,11 +19,6 @@ foreach(source IN LISTS sources)
     foreach(use IN LISTS uses)
       string(REGEX REPLACE ".*\\(" "" name "${use}")
       list(APPEND defined ${name})
-    endforeach()
-    foreach(table IN LISTS tables)
-      if(text MATCHES "\n${table}\\(${macro_name}\\)")
-        list(APPEND defined ${rows_${table}})
-      endif()
     endforeach()
   endforeach()
 

@@ -236,7 +236,7 @@ TEST_F(Cameras, AimedCameraShowsItsTargetAtTheCentre) {
 
     // A target on the camera itself would look nowhere: the aim is kept.
     SetCameraTarget(camera, 40, 20, -50);
-    EXPECT_STREQ(GetLastError(),
+    EXPECT_STREQ(GetErrorText(),
                  "SetCameraTarget: the target (40, 20, -50) is where the camera stands: it would look nowhere");
     EXPECT_EQ(centreOfFrame(), white);
     EXPECT_TRUE(looking(camera).equals(irr::core::vector3df(0, 0, 1)));

@@ -223,7 +223,7 @@ TEST(Selectors, BoxAndTerrainSelectorsGiveTheirSurfaces) {
     }
     // A level of detail the terrain does not have gives no selector, and nothing breaks.
     EXPECT_EQ(CreateTerrainCollision(groundHandle, 99), nullptr);
-    EXPECT_STREQ(GetLastError(), "CreateTerrainCollision: the terrain has no level of detail 99");
+    EXPECT_STREQ(GetErrorText(), "CreateTerrainCollision: the terrain has no level of detail 99");
 
     ObjectDelete(groundHandle);
     ObjectDelete(cube);
@@ -297,7 +297,7 @@ TEST(Selectors, EndAndAreFreedWithTheirNode) {
         point = Vec3{1, 2, 3};
         EXPECT_EQ(RaycastSimpleVector(&from, &to, box, &point, &hitNode), 0) << way.name;
         EXPECT_TRUE(same(point, Vec3{1, 2, 3})) << way.name;
-        EXPECT_NE(std::string(GetLastError()).find("is not a live selector"), std::string::npos) << GetLastError();
+        EXPECT_NE(std::string(GetErrorText()).find("is not a live selector"), std::string::npos) << GetErrorText();
         DeleteAllObjects();
     }
 }

@@ -261,7 +261,7 @@ TEST(SaveScreenShot, WritesTheFrameDrawnAsPngBmpOrJpg) {
     DrawScene();
     Create3DLine(-30, -20, 0, 25, 22, 0, 255, 0, 0);
     drawn = vxtest::readBlock(0, 0, 800, 600);
-    EXPECT_EQ(SaveScreenShot(inside.c_str()), 1) << GetLastError();
+    EXPECT_EQ(SaveScreenShot(inside.c_str()), 1) << GetErrorText();
     EndScene();
     const vxtest::Block saved = imageFile(inside);
     ASSERT_EQ(saved.w, 800);
@@ -277,7 +277,7 @@ TEST(SaveScreenShot, WritesTheFrameDrawnAsPngBmpOrJpg) {
     };
     for (const Case c : {Case{"after.png", 0}, Case{"after.BMP", 0}, Case{"after.jpg", 3}}) {
         const std::string path = vxtest::tempPath(c.name);
-        ASSERT_EQ(SaveScreenShot(path.c_str()), 1) << c.name << ": " << GetLastError();
+        ASSERT_EQ(SaveScreenShot(path.c_str()), 1) << c.name << ": " << GetErrorText();
         const vxtest::Block file = imageFile(path);
         ASSERT_EQ(file.w, 800) << c.name;
         const Difference d = difference(file, drawn);
@@ -304,17 +304,17 @@ TEST(SaveScreenShot, SaysWhyNothingWasWritten) {
     vxtest::startEngine();
     const std::string early = vxtest::tempPath("early.png");
     EXPECT_EQ(SaveScreenShot(early.c_str()), 0);
-    EXPECT_STREQ(GetLastError(),
+    EXPECT_STREQ(GetErrorText(),
                  "SaveScreenShot: nothing has been drawn yet (call it between BeginScene and EndScene, or after "
                  "EndScene)");
     EXPECT_NE(access(early.c_str(), F_OK), 0);
 
     drawTestScene(Rgb{0, 0, 0});
     EXPECT_EQ(SaveScreenShot(vxtest::tempPath("shot.gif").c_str()), 0);
-    EXPECT_NE(std::strstr(GetLastError(), "no image format has that extension"), nullptr) << GetLastError();
+    EXPECT_NE(std::strstr(GetErrorText(), "no image format has that extension"), nullptr) << GetErrorText();
     EXPECT_EQ(SaveScreenShot("/no-such-folder/shot.png"), 0);
-    EXPECT_STREQ(GetLastError(), "SaveScreenShot: cannot write \"/no-such-folder/shot.png\": no such file or directory");
+    EXPECT_STREQ(GetErrorText(), "SaveScreenShot: cannot write \"/no-such-folder/shot.png\": no such file or directory");
     EXPECT_EQ(SaveScreenShot(nullptr), 0);
-    EXPECT_STREQ(GetLastError(), "SaveScreenShot: fileName is a null address");
+    EXPECT_STREQ(GetErrorText(), "SaveScreenShot: fileName is a null address");
     StopEngine();
 }

@@ -38,7 +38,7 @@ void failEachAllocation(const char* name, Call call, Check check) {
         const bool failed = allocationsBeforeFailure.load() < 0;  // the trap went off
         allocationsBeforeFailure = -1;
         if (failed && !result) {
-            EXPECT_EQ(std::string(GetLastError()), std::string(name) + ": out of memory") << n;
+            EXPECT_EQ(std::string(GetErrorText()), std::string(name) + ": out of memory") << n;
         }
         check(result, failed);
     }

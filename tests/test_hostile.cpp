@@ -143,10 +143,27 @@ const Row rows[] = {
     VOID_ROW(ObjectDelete, AnyNode | Engine, a.node),
     VOID_ROW(DeleteAllObjects, Engine),
     VOID_ROW(AddShadowToObject, AnimatedNode | Engine, a.animated),
-    // The material switches, one row per row of the header's table.
-#define SWITCH_ROW(function, flag, value) VOID_ROW(function, AnyNode | Engine, a.node),
-    VX_MATERIAL_SWITCHES(SWITCH_ROW)
-#undef SWITCH_ROW
+    // The material switches.
+    VOID_ROW(SetObjectWireframeOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectWireframeOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectPointCloudOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectLightOff, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZwrite, AnyNode | Engine, a.node),
+    VOID_ROW(EnableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(DisableObjectZbuffer, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectBilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectTrilinearFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAnisotropicFilterOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectAntialiasingOff, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOn, AnyNode | Engine, a.node),
+    VOID_ROW(SetObjectFogOff, AnyNode | Engine, a.node),
     // Placement.
     VOID_ROW(SetObjectPosition, AnyNode | Engine, a.node, 1, 2, 3),
     VOID_ROW(XpositionObject, AnyNode | Engine, a.node, 1),
@@ -264,6 +281,8 @@ const Row rows[] = {
     ROW(GetTime, Engine),
     ROW(KeyDown, None, VX_KEY_A),
     ROW(SaveScreenShot, Engine, vxtest::tempPath("hostile.png").c_str()),
+    Row{"GetErrorText", None, [](Args&) { return GetErrorText() != nullptr; }},
+    VOID_ROW(ClearErrorText, None),
 };
 
 std::string tone() {
@@ -322,7 +341,7 @@ void expectRefused(const char* round, const Args& good, unsigned spoiled, void* 
         ++called;
         EXPECT_TRUE(isEmpty) << row.name << " gave a result for " << round;
         EXPECT_TRUE(a.addressesUntouched()) << row.name << " wrote through an address for " << round;
-        const std::string said = GetLastError();
+        const std::string said = GetErrorText();
         EXPECT_EQ(said.rfind(std::string(row.name) + ": ", 0), 0u)
             << row.name << " said nothing for " << round << "; last: " << said;
     }
@@ -470,7 +489,7 @@ TEST_F(Hostile, HandlesFromBeforeStopEngineAreDead) {
         a.fillAddresses();
         EXPECT_TRUE(row.call(a)) << row.name << " gave a result with the engine stopped";
         EXPECT_TRUE(a.addressesUntouched()) << row.name;
-        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+        EXPECT_EQ(std::string(GetErrorText()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
     }
     ASSERT_EQ(StartEngine(640, 480, 32, 0, 0, 0, 0), 1);
     // Nothing has been handed out since the new start, so no live handle can
@@ -486,7 +505,7 @@ TEST_F(Hostile, HandlesFromBeforeStopEngineAreDead) {
         a.fillAddresses();
         EXPECT_TRUE(row.call(a)) << row.name << " gave a result for a handle from before StopEngine";
         EXPECT_TRUE(a.addressesUntouched()) << row.name;
-        EXPECT_EQ(std::string(GetLastError()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
+        EXPECT_EQ(std::string(GetErrorText()).rfind(std::string(row.name) + ": ", 0), 0u) << row.name;
     }
 }
 

@@ -137,7 +137,7 @@ TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
 // A refused file says why, in the words a game's author reads: the loading
 // function, the file and "the file is corrupt (what the loader said)",
 // "too large", "format not supported" or "out of memory", on standard error
-// and in GetLastError alike.
+// and in GetErrorText alike.
 TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
     const std::vector<Load>& runs = loadedOnce();
     const std::map<std::string, std::string> functionOf = {
@@ -156,7 +156,7 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
         const size_t at = run.output.find("last error: ");
         ASSERT_NE(at, std::string::npos) << run.output;
         const std::string last = run.output.substr(at + 12, run.output.find('\n', at) - at - 12);
-        EXPECT_TRUE(std::regex_match(last, said, reason)) << "GetLastError: " << last;
+        EXPECT_TRUE(std::regex_match(last, said, reason)) << "GetErrorText: " << last;
         // sizes the loader would not take are the reason, not a corrupt file
         if (last.find(": too large") != std::string::npos) {
             EXPECT_NE(last.find("\": too large ("), std::string::npos) << last;

@@ -175,10 +175,10 @@ TEST(Cursor, SetMousePositionMovesAndReportsWhereItWas) {
     y = 0.9f;
     SetMousePosition(nullptr, &y);
     EXPECT_EQ(y, 0.9f);
-    EXPECT_STREQ(GetLastError(), "SetMousePosition: x is a null address");
+    EXPECT_STREQ(GetErrorText(), "SetMousePosition: x is a null address");
     SetMousePosition(&x, nullptr);
     EXPECT_EQ(x, 0.1f);
-    EXPECT_STREQ(GetLastError(), "SetMousePosition: y is a null address");
+    EXPECT_STREQ(GetErrorText(), "SetMousePosition: y is a null address");
     const irr::core::position2df after = cursor->getRelativePosition();
     EXPECT_NEAR(after.X, 0.5f, 0.01f);
     EXPECT_NEAR(after.Y, 0.5f, 0.01f);
@@ -260,7 +260,7 @@ TEST(Keys, KeyDownFollowsRealPressesAndReleasesAndLeavesTheQueue) {
 TEST(Keys, CodesThatAreNoKeyAreNeverHeld) {
     for (int code : {-1, 256, 0x7FFFFFFF}) {
         EXPECT_EQ(KeyDown(code), 0) << code;
-        EXPECT_EQ(std::string(GetLastError()), "KeyDown: " + std::to_string(code) + " is no key code (they are 0 to 255)");
+        EXPECT_EQ(std::string(GetErrorText()), "KeyDown: " + std::to_string(code) + " is no key code (they are 0 to 255)");
     }
 }
 

@@ -1,5 +1,5 @@
 // What the library says: one line on standard error for each misuse and
-// failure, the same text in GetLastError, each line once, and VORNIX_LOG.
+// failure, the same text in GetErrorText, each line once, and VORNIX_LOG.
 #include "scene_fixtures.h"
 #include "sound_fixtures.h"
 
@@ -34,11 +34,11 @@ std::string address(const void* p) {
     return text;
 }
 
-// A call's line on standard error, and GetLastError after it, which must
+// A call's line on standard error, and GetErrorText after it, which must
 // say the same without the prefix.
 std::string lineOf(const std::function<void()>& call) {
     const std::string said = vxtest::stderrOf(call);
-    EXPECT_EQ(said, "vornix: " + std::string(GetLastError()) + "\n");
+    EXPECT_EQ(said, "vornix: " + std::string(GetErrorText()) + "\n");
     return said;
 }
 
@@ -138,9 +138,29 @@ TEST_F(Messages, EachLineIsSaidOnce) {
     });
     EXPECT_EQ(said, "vornix: SetObjectPosition: " + address(dead) + " is not a live scene node\n" +
                         "vornix: ObjectPositionX: " + address(dead) + " is not a live scene node\n");
-    EXPECT_EQ(GetLastError(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
+    EXPECT_EQ(GetErrorText(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
     // Reading it does not clear it.
-    EXPECT_EQ(GetLastError(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
+    EXPECT_EQ(GetErrorText(), "ObjectPositionX: " + address(dead) + " is not a live scene node");
+}
+
+// The text stays through calls that succeed, until ClearErrorText; the old
+// name gives the same text.
+TEST_F(Messages, TheErrorTextLastsUntilCleared) {
+    SetObjectId(nullptr, 7);
+    const std::string refused = "SetObjectId: no scene node given (the handle is 0)";
+    NodeHandle cube = CreateCube(1);
+    ASSERT_NE(cube, nullptr);
+    SetObjectId(cube, 7);
+    EXPECT_EQ(GetObjectId(cube), 7);
+    EXPECT_EQ(GetErrorText(), refused);
+    EXPECT_EQ(GetLastError(), refused);
+    ClearErrorText();
+    EXPECT_STREQ(GetErrorText(), "");
+    EXPECT_STREQ(GetLastError(), "");
+    // The next refusal is kept again, even one said before (its line is not repeated).
+    const std::string said = vxtest::stderrOf([] { SetObjectId(nullptr, 7); });
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(GetErrorText(), refused);
 }
 
 // Irrlicht's own warnings come through under the function that caused them;
@@ -201,13 +221,13 @@ TEST(LogLevel, SaysWhatEachLevelShows) {
 }
 
 // The child of the test above: a misuse, a failure and Irrlicht's start-up
-// information; GetLastError has them whatever the level.
+// information; GetErrorText has them whatever the level.
 TEST(LogLevel, Child) {
     if (!std::getenv("VX_LOG_CHILD")) GTEST_SKIP() << "run by LogLevel.SaysWhatEachLevelShows";
     ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 1);
     SetObjectId(nullptr, 1);
-    EXPECT_STREQ(GetLastError(), "SetObjectId: no scene node given (the handle is 0)");
+    EXPECT_STREQ(GetErrorText(), "SetObjectId: no scene node given (the handle is 0)");
     EXPECT_EQ(LoadMesh("nowhere.md2"), nullptr);
-    EXPECT_EQ(std::string(GetLastError()).rfind("LoadMesh: cannot open \"nowhere.md2\"", 0), 0u);
+    EXPECT_EQ(std::string(GetErrorText()).rfind("LoadMesh: cannot open \"nowhere.md2\"", 0), 0u);
     StopEngine();
 }

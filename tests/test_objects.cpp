@@ -349,15 +349,38 @@ namespace {
 using irr::video::SMaterial;
 using irr::video::SMaterialLayer;
 
-// The header's table of switches, one row per function.
+// The switches the header declares and the flag each must set, written here
+// apart from the library's own table so that the two are checked against
+// each other.
 struct SwitchRow {
     const char* name;
     void (*apply)(NodeHandle);
     irr::video::E_MATERIAL_FLAG flag;
     bool value;
 };
-#define SWITCH_ROW(function, flag, value) SwitchRow{#function, function, irr::video::EMF_##flag, (value) != 0},
-const SwitchRow switchRows[] = {VX_MATERIAL_SWITCHES(SWITCH_ROW)};
+#define SWITCH_ROW(function, flag, value) SwitchRow{#function, function, irr::video::EMF_##flag, (value) != 0}
+const SwitchRow switchRows[] = {
+    SWITCH_ROW(SetObjectWireframeOn, WIREFRAME, 1),
+    SWITCH_ROW(SetObjectWireframeOff, WIREFRAME, 0),
+    SWITCH_ROW(SetObjectPointCloudOn, POINTCLOUD, 1),
+    SWITCH_ROW(SetObjectPointCloudOff, POINTCLOUD, 0),
+    SWITCH_ROW(SetObjectLightOn, LIGHTING, 1),
+    SWITCH_ROW(SetObjectLightOff, LIGHTING, 0),
+    SWITCH_ROW(EnableObjectZwrite, ZWRITE_ENABLE, 1),
+    SWITCH_ROW(DisableObjectZwrite, ZWRITE_ENABLE, 0),
+    SWITCH_ROW(EnableObjectZbuffer, ZBUFFER, 1),
+    SWITCH_ROW(DisableObjectZbuffer, ZBUFFER, 0),
+    SWITCH_ROW(SetObjectBilinearFilterOn, BILINEAR_FILTER, 1),
+    SWITCH_ROW(SetObjectBilinearFilterOff, BILINEAR_FILTER, 0),
+    SWITCH_ROW(SetObjectTrilinearFilterOn, TRILINEAR_FILTER, 1),
+    SWITCH_ROW(SetObjectTrilinearFilterOff, TRILINEAR_FILTER, 0),
+    SWITCH_ROW(SetObjectAnisotropicFilterOn, ANISOTROPIC_FILTER, 1),
+    SWITCH_ROW(SetObjectAnisotropicFilterOff, ANISOTROPIC_FILTER, 0),
+    SWITCH_ROW(SetObjectAntialiasingOn, ANTI_ALIASING, 1),
+    SWITCH_ROW(SetObjectAntialiasingOff, ANTI_ALIASING, 0),
+    SWITCH_ROW(SetObjectFogOn, FOG_ENABLE, 1),
+    SWITCH_ROW(SetObjectFogOff, FOG_ENABLE, 0),
+};
 #undef SWITCH_ROW
 
 // What a flag writes into a material, read back as a number: the value that
@@ -526,16 +549,16 @@ TEST_F(Objects, TerrainFromAHeightMapIsDrawnScaledAndTextured) {
 TEST_F(Objects, TerrainHeightMapsComeFromArchivesAndBadOnesSayWhy) {
     OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 1);  // as the level tests mount it
     NodeHandle packed = CreateTerrainObject("20KDM2.tga", 1, 1, 1);
-    EXPECT_NE(packed, nullptr) << GetLastError();
+    EXPECT_NE(packed, nullptr) << GetErrorText();
     EXPECT_EQ(rootChildren(), 1u);
 
     EXPECT_EQ(CreateTerrainObject("no-such-map.bmp", 1, 1, 1), nullptr);
-    EXPECT_EQ(std::string(GetLastError()).rfind("CreateTerrainObject: cannot open \"no-such-map.bmp\"", 0), 0u)
-        << GetLastError();
+    EXPECT_EQ(std::string(GetErrorText()).rfind("CreateTerrainObject: cannot open \"no-such-map.bmp\"", 0), 0u)
+        << GetErrorText();
     const std::string narrow = vxtest::tempPath("narrow.bmp");
     vxtest::writeBmp(narrow, 8, 8, [](int, int) { return white; });
     EXPECT_EQ(CreateTerrainObject(narrow.c_str(), 1, 1, 1), nullptr);
-    EXPECT_EQ(GetLastError(), "CreateTerrainObject: the height map \"" + narrow +
+    EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + narrow +
                                   "\" is 8 pixels wide: a terrain needs 17 to 4097");
     EXPECT_EQ(CreateTerrainObject(nullptr, 1, 1, 1), nullptr);
     EXPECT_EQ(rootChildren(), 1u);
@@ -552,7 +575,7 @@ TEST_F(Objects, MaterialTypeIsSetInEveryMaterialOfTheNode) {
     SetObjectMaterialType(sky, VX_MATERIAL_TRANSPARENT_VERTEX_ALPHA);
     for (int notAType : {-1, VX_MATERIAL_ONETEXTURE_BLEND + 1, 0x100}) {
         SetObjectMaterialType(sky, notAType);
-        EXPECT_EQ(GetLastError(), "SetObjectMaterialType: " + std::to_string(notAType) +
+        EXPECT_EQ(GetErrorText(), "SetObjectMaterialType: " + std::to_string(notAType) +
                                       " is no material type (they are 0 to 23)");
         for (irr::u32 i = 0; i < n->getMaterialCount(); ++i)
             EXPECT_EQ(n->getMaterial(i).MaterialType, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA) << i;

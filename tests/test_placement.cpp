@@ -113,7 +113,7 @@ TEST_P(Placement, ZeroAddressesChangeAndWriteNothing) {
     ObjectPositionVector(node, nullptr);
     ObjectAngleVector(node, nullptr);
     ObjectScaleVector(node, nullptr);
-    EXPECT_STREQ(GetLastError(), "ObjectScaleVector: outScale is a null address");
+    EXPECT_STREQ(GetErrorText(), "ObjectScaleVector: outScale is a null address");
     EXPECT_EQ(position(), vector3df(1, 2, 3));
     EXPECT_EQ(rotation(), vector3df(0, 0, 0));
 }

@@ -93,7 +93,7 @@ TEST(StartEngine, RefusesSizesNoWindowCanHave) {
         const std::string said = vxtest::stderrOf([&] { EXPECT_EQ(StartEngine(s.w, s.h, 32, 0, 0, 0, 0), 0); });
         const std::string reason = "StartEngine: window size " + std::to_string(s.w) + "x" + std::to_string(s.h) +
                                    " is not valid (each side must be 1 to 32767)";
-        EXPECT_EQ(GetLastError(), reason);
+        EXPECT_EQ(GetErrorText(), reason);
         EXPECT_EQ(said, "vornix: " + reason + "\n");
         EXPECT_FALSE(vx::engineStarted());
         EXPECT_EQ(vx::context.Device, nullptr) << "nothing is made";
@@ -113,7 +113,7 @@ TEST(StartEngine, OnePixelWindowAndTheLargestSideStart) {
 // comes in the middle of that.
 TEST(StartEngine, ThirtyStopsAndStartsOnAServerThatResets) {
     for (int round = 0; round < 30; ++round) {
-        ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, round % 2), 1) << "round " << round << ": " << GetLastError();
+        ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, round % 2), 1) << "round " << round << ": " << GetErrorText();
         const std::wstring title = L"round " + std::to_wstring(round);
         SetWindowTitle(title.c_str());
         for (int f = 0; f < 3; ++f) EXPECT_EQ(centreOfFrame({round, 100, 200}, 320, 240), (Rgb{round, 100, 200}));
@@ -135,10 +135,10 @@ TEST(StartEngine, ASecondStartStopsTheFirstEngine) {
 TEST(StartEngine, SaysWhyThereIsNoDisplay) {
     unsetenv("DISPLAY");
     EXPECT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 0);
-    EXPECT_STREQ(GetLastError(), "StartEngine: no X display to open a window on (DISPLAY is not set)");
+    EXPECT_STREQ(GetErrorText(), "StartEngine: no X display to open a window on (DISPLAY is not set)");
     setenv("DISPLAY", ":4321", 1);  // no server there: waits a moment for one, then gives up
     EXPECT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 0);
-    EXPECT_STREQ(GetLastError(), "StartEngine: cannot open the X display \":4321\"");
+    EXPECT_STREQ(GetErrorText(), "StartEngine: cannot open the X display \":4321\"");
     setenv("DISPLAY", OwnXServer::display().c_str(), 1);
     EXPECT_FALSE(vx::engineStarted());
     ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 1);
@@ -150,6 +150,6 @@ TEST(StartEngine, SaysWhyThereIsNoOpenGL) {
     ASSERT_FALSE(withoutGlx.display().empty());
     setenv("DISPLAY", withoutGlx.display().c_str(), 1);
     EXPECT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 0);
-    EXPECT_EQ(GetLastError(), "StartEngine: the X display \"" + withoutGlx.display() + "\" has no OpenGL (GLX) support");
+    EXPECT_EQ(GetErrorText(), "StartEngine: the X display \"" + withoutGlx.display() + "\" has no OpenGL (GLX) support");
     setenv("DISPLAY", OwnXServer::display().c_str(), 1);
 }

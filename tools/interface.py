@@ -10,20 +10,23 @@
         writes the linker version script and the export list ("Name VERSION"
         a line) from the description.
 
-The header is read as the compiler reads it for the parts that matter here:
-functions declared from a table of rows (#define TABLE(X) X(...) X(...),
-a #define DECLARE(a, b, c) template and TABLE(DECLARE)) are expanded row by
-row. Each declaration's comment is the one right above it, or the one above
-the run of declarations it belongs to.
+The header is read by this script's own reader, not the C preprocessor: it
+holds plain declarations, one a line, and no function-like macros (the
+reader refuses one). Each declaration's comment is the one right above it,
+or the one above the run of declarations it belongs to; the tags at its end
+say what each argument holds (see "tags" below).
 """
 import argparse
+import fnmatch
 import json
 import re
 import sys
 
+# Each family heading "Extensions" starts the next symbol version: the
+# functions above the first are VORNIX_1, those after the first VORNIX_2,
+# after the second VORNIX_3, and so on; each minor version of the interface
+# adds one such block.
 EXTENSIONS_MARKER = "Extensions"
-FIRST_VERSION = "VORNIX_1"
-EXTENSION_VERSION = "VORNIX_2"
 
 SCALARS = {
     "int": {"size": 4, "kind": "int"},
@@ -142,99 +145,109 @@ def c_declarator(text):
     return ctype, m.group(2)
 
 
-# ---- unit notes --------------------------------------------------------------
+# ---- tags --------------------------------------------------------------------
 
-UNIT_NAMES = r"[A-Za-z][A-Za-z0-9]*(?: [a-z][A-Za-z0-9]*)?"
-UNIT_CLAUSE = re.compile(r"^(%s(?:, %s)*): (.+)$" % (UNIT_NAMES, UNIT_NAMES))
-AT_CLAUSE = re.compile(r"\(([A-Za-z]\w*(?:, [A-Za-z]\w*)*)\), ([a-z][^()]*)$")
-COLOUR_ARG = re.compile(r"(?:^|[a-z])(?:red|Red|green|Green|blue|Blue)$")
-
-
-def clauses(doc):
-    """A comment's sentences and their ';' parts, each stripped."""
-    parts = []
-    depth = 0
-    current = ""
-    for i, c in enumerate(doc):
-        if c == "(":
-            depth += 1
-        elif c == ")":
-            depth = max(0, depth - 1)
-        end_of_sentence = c == "." and (i + 1 == len(doc) or doc[i + 1] == " ")
-        if depth == 0 and (c == ";" or end_of_sentence):
-            parts.append(current.strip())
-            current = ""
-            continue
-        current += c
-    if current.strip():
-        parts.append(current.strip())
-    return [p for p in parts if p]
-
-
-def args_named(name, args):
-    """The arguments a name in a unit note stands for: the argument itself,
-    the X/Y/Z or Min/Max parts of a group (pos: posX, posY, posZ), the
-    arguments that contain a phrase (per second: minPerSecond), colours."""
-    exact = [a for a in args if a["name"] == name]
-    if exact:
-        return exact
-    if name in ("colours", "colour"):
-        return [a for a in args if COLOUR_ARG.search(a["name"])]
-    if name == "All vectors":
-        return [a for a in args if a.get("record") == "Vec3"]
-    if " " in name:
-        joined = "".join(w.capitalize() for w in name.split())
-        return [a for a in args if joined.lower() in a["name"].lower()]
-    return [a for a in args if re.fullmatch(re.escape(name) + r"(?:X|Y|Z|Min|Max)", a["name"])]
+# Each declaration's comment ends with its tags: "@names tag" for every
+# argument whose C type alone does not say what it holds (numbers, Vec3 and
+# HitTriangle, by value or by address). names are the arguments, separated by
+# commas, or a pattern with "*" (pos* for posX, posY, posZ); tag is one word
+# of UNITS, "flag", "intflag" or a constant prefix ("VX_FOG" for VX_FOG_...).
+# The prose before the tags is the documentation; the generator reads only the
+# tags, and refuses a declaration whose arguments they do not classify.
+UNITS = {
+    "world": "world units",
+    "world/ms": "world units per millisecond",
+    "world/s": "world units per second",
+    "world/px": "world units per pixel",
+    "world/step": "world units per brightness step (0-255)",
+    "1/world": "per world unit",
+    "1/world2": "per square world unit",
+    "deg": "degrees",
+    "deg/width": "degrees per window width",
+    "rad": "radians",
+    "px": "pixels",
+    "ms": "milliseconds",
+    "bits": "bits",
+    "0..255": "0-255 (low byte)",
+    "0..1": "0.0-1.0",
+    "factor": "factor",
+    "dir": "direction",
+    "1/s": "per second",
+    "frames/s": "frames per second",
+    "frame": "frame number",
+    "count": "count",
+    "index": "index",
+    "id": "id",
+    "unused": "not used",
+}
+KINDS = {"flag": "flag", "intflag": "int flag"}
+TAGGED_RECORDS = ("Vec3", "HitTriangle")
+TAG = re.compile(r"@([A-Za-z0-9_*,]+) (\S+)")
 
 
-def read_units(function, by_name):
-    """Fills in each argument's unit from the notes of the function's comment
-    ("x, y, z: world units; visible: flag."), its kind for flags, and takes
-    the notes of another function where the comment says "the rest as F"."""
-    args = function["args"]
-    for clause in clauses(function["doc"]):
-        m = re.search(r"the rest as (\w+)", clause)
-        if m and m.group(1) in by_name:
-            other = {a["name"]: a for a in by_name[m.group(1)]["args"]}
-            for a in args:
-                o = other.get(a["name"])
-                if o and "unit" not in a and a["kind"] == o["kind"] or (o and o["kind"] in ("flag", "int flag") and a["kind"] == "int"):
-                    if o.get("unit") and "unit" not in a:
-                        a["unit"] = o["unit"]
-                    if o["kind"] in ("flag", "int flag") and a["kind"] == "int":
-                        a["kind"] = o["kind"]
-            continue
-        m = UNIT_CLAUSE.match(clause) or AT_CLAUSE.search(clause)
+def needs_tag(a):
+    """Whether an argument's C type leaves open what it holds."""
+    if a["kind"] in ("int", "unsigned", "float"):
+        return True
+    if a["kind"] in ("record", "address"):
+        return a.get("record") in TAGGED_RECORDS or "scalar" in a
+    return False
+
+
+def split_tags(doc):
+    """A comment's prose and its tags: (prose, [(names, tag)])."""
+    at = re.search(r"(?:^|\s)@", doc)
+    if not at:
+        return doc, []
+    prose, rest = doc[: at.start()].strip(), doc[at.start():].strip()
+    tags = []
+    for part in re.split(r"\s+(?=@)", rest):
+        m = TAG.fullmatch(part)
         if not m:
-            # "name (flag)" inside a sentence.
-            for f in re.finditer(r"(\w+) \((int flag|flag)\)", clause):
-                for a in args_named(f.group(1), args):
-                    if a["kind"] == "int":
-                        a["kind"] = f.group(2)
+            raise HeaderError("cannot read the tag '%s'" % part)
+        tags.append((m.group(1).split(","), m.group(2)))
+    return prose, tags
+
+
+def apply_tags(function, tags, constant_prefixes):
+    """Sets each argument's kind and unit from the tags of its declaration;
+    refuses a tag it cannot read and an argument it leaves unclassified."""
+    name = function["name"]
+    args = function["args"]
+    tagged = {}
+    for names, tag in tags:
+        for pattern in names:
+            hits = [a for a in args if fnmatch.fnmatchcase(a["name"], pattern)]
+            if not hits:
+                raise HeaderError("%s: the tag @%s names no argument" % (name, pattern))
+            for a in hits:
+                if a["name"] in tagged:
+                    raise HeaderError("%s: %s is tagged twice" % (name, a["name"]))
+                if not needs_tag(a):
+                    raise HeaderError("%s: %s (%s) needs no tag" % (name, a["name"], a["type"]))
+                tagged[a["name"]] = tag
+    for a in args:
+        tag = tagged.get(a["name"])
+        if tag is None:
+            if needs_tag(a):
+                raise HeaderError("%s: the argument %s (%s) has no tag: end the comment with "
+                                  "'@%s UNIT' (the header's conventions list the tags)" % (name, a["name"], a["type"], a["name"]))
             continue
-        names = [n.strip() for n in m.group(1).split(",")]
-        unit = m.group(2).strip()
-        flag = re.match(r"(int )?flags?(?:, |$)", unit)
-        if flag:
-            unit = unit[flag.end():]
-        named = [a for name in names for a in args_named(name, args)]
-        if unit.startswith("all "):
-            # "(left, top)-(right, bottom) at (x, y), all pixels".
-            unit = unit[len("all "):]
-            inside = re.findall(r"\(([^()]*)\)", clause)
-            named = [a for a in args if any(a["name"] in split_args(p) for p in inside)]
-        for a in named:
-            if flag and a["kind"] == "int":
-                a["kind"] = "int flag" if flag.group(1) else "flag"
-            if unit and "unit" not in a:
-                a["unit"] = unit
-    # "Shows (flag true) or hides": the function's one int argument is a flag.
-    m = re.search(r"\((int flag|flag) true\)", function["doc"])
-    if m:
-        ints = [a for a in args if a["kind"] == "int"]
-        if len(ints) == 1:
-            ints[0]["kind"] = m.group(1)
+        a["tag"] = tag
+        if tag in KINDS or re.fullmatch(r"VX_[A-Z0-9_]+", tag):
+            if a["kind"] != "int":
+                raise HeaderError("%s: %s is %s, but @%s is for int arguments" % (name, a["name"], a["type"], tag))
+            if tag in KINDS:
+                a["kind"] = KINDS[tag]
+            elif tag + "_" not in constant_prefixes:
+                raise HeaderError("%s: no constants are named %s_..." % (name, tag))
+            else:
+                a["unit"] = tag + "_..."
+        elif tag in UNITS:
+            a["unit"] = UNITS[tag]
+        else:
+            raise HeaderError("%s: %s is tagged '%s', which is no tag (the header's conventions list them)"
+                              % (name, a["name"], tag))
 
 
 # ---- the description ---------------------------------------------------------
@@ -251,10 +264,9 @@ def describe(header_text):
     groups = []
     families = []
     functions = []
-    tables = {}
-    templates = {}
     family = None
-    extension = False
+    markers = 0  # the Extensions headings passed
+    conditions = []  # the #if lines the declarations stand in
     pending = None  # the comment waiting for the next declaration
     run_doc = None  # the comment of the run of declarations under way
 
@@ -278,7 +290,7 @@ def describe(header_text):
             if a["kind"] == "address" and i + 1 < len(args) and args[i + 1]["name"] == a["name"] + "Size":
                 a["kind"] = "array"
                 a["length"] = args[i + 1]["name"]
-        text = doc or ""
+        text, tags = split_tags(doc or "")
         if text.startswith("Extension: "):
             text = text[len("Extension: "):]
             text = text[:1].upper() + text[1:]
@@ -291,8 +303,11 @@ def describe(header_text):
                 "%s %s" % (a["type"], a["name"]) for a in args) or "void"),
             "returns": returns(rtype),
             "args": args,
-            "extension": extension,
-            "version": EXTENSION_VERSION if extension else FIRST_VERSION,
+            "extension": markers > 0,
+            "version": "VORNIX_%d" % (markers + 1),
+            # Left out of the Windows DLL: declared under #ifndef _WIN32.
+            "windows": "#ifndef _WIN32" not in conditions,
+            "tags": tags,
         })
 
     def argument(ctype, name):
@@ -357,9 +372,11 @@ def describe(header_text):
             if m:
                 title = m.group(1)
                 if title == EXTENSIONS_MARKER:
-                    extension = True
-                family = {"name": title, "doc": ""}
-                families.append(family)
+                    markers += 1
+                family = next((f for f in families if f["name"] == title), None)
+                if family is None:
+                    family = {"name": title, "doc": ""}
+                    families.append(family)
                 pending = run_doc = None
                 continue
             pending = words
@@ -368,15 +385,20 @@ def describe(header_text):
         if kind == "trailing":
             continue
         if kind == "directive":
+            if re.match(r"#\s*if", text):
+                conditions.append(re.sub(r"^#\s*", "#", text))
+                continue
+            if re.match(r"#\s*endif", text):
+                conditions.pop()
+                continue
+            if re.match(r"#\s*el", text) and "_WIN32" in conditions[-1]:
+                raise HeaderError("'%s' after '%s': declare what Windows lacks under #ifndef _WIN32 alone"
+                                  % (text, conditions[-1]))
+            if re.match(r"#\s*define [A-Za-z_]\w*\(", text):
+                raise HeaderError("'%s': the header declares each function on its own line, "
+                                  "and defines no function-like macros" % text)
             m = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\s+(.+)", text)
-            mt = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(X\)\s+(.*)", text)
-            md = re.fullmatch(r"#\s*define ([A-Za-z_]\w*)\(([^)]*)\)\s+(VX_API .*)", text)
-            if mt:
-                rows = [split_args(r) for r in re.findall(r"\bX\(([^)]*)\)", mt.group(2))]
-                tables[mt.group(1)] = {"rows": rows, "doc": take_comment() or ""}
-            elif md:
-                templates[md.group(1)] = {"params": split_args(md.group(2)), "body": md.group(3)}
-            elif m and m.group(1).startswith("VORNIX_VERSION_"):
+            if m and m.group(1).startswith("VORNIX_VERSION_"):
                 version[m.group(1)[len("VORNIX_VERSION_"):].lower()] = parse_number(m.group(2))
                 take_comment()
             elif m and parse_number(m.group(2)) is not None and m.group(1).startswith("VX_"):
@@ -449,17 +471,6 @@ def describe(header_text):
                 if not closed and i < len(items) and items[i][0] == "comment":
                     constants[-1]["doc"] = comment_text(items[i][1])
             continue
-        mi = re.fullmatch(r"([A-Za-z_]\w*)\(([A-Za-z_]\w*)\)", one_line(text))
-        if mi and mi.group(1) in tables:
-            table = tables[mi.group(1)]
-            template = templates.get(mi.group(2))
-            if not template:
-                raise HeaderError("%s is used with %s, which is not a declaration" % (mi.group(1), mi.group(2)))
-            for row in table["rows"]:
-                values = dict(zip(template["params"], row))
-                decl = re.sub(r"\b\w+\b", lambda w: values.get(w.group(0), w.group(0)), template["body"])
-                add_function(decl, row_doc(table["doc"], template["params"], row))
-            continue
         if text.startswith("VX_API"):
             doc = take_comment()
             if doc is not None:
@@ -478,12 +489,17 @@ def describe(header_text):
         if f["name"] in by_name:
             raise HeaderError("%s is declared twice" % f["name"])
         by_name[f["name"]] = f
+    prefixes = {p for c in constants for p in prefixes_of(c["name"])}
     for f in functions:
-        read_units(f, by_name)
+        apply_tags(f, f.pop("tags"), prefixes)
+    if markers != version.get("minor"):
+        raise HeaderError("VORNIX_VERSION_MINOR is %s but the header has %d Extensions blocks: "
+                          "each minor version adds one" % (version.get("minor"), markers))
     return {
         "version": version,
         "doc": header_doc,
-        "wchar_t": {"size": 4, "encoding": "UCS-4"},
+        # Text in wchar_t is UCS-4 on Linux; Windows' wchar_t is 2 bytes of UTF-16.
+        "wchar_t": {"size": 4, "encoding": "UCS-4", "windows": {"size": 2, "encoding": "UTF-16"}},
         "families": families,
         "handles": handles,
         "records": records,
@@ -493,20 +509,10 @@ def describe(header_text):
     }
 
 
-def row_doc(doc, params, row):
-    """The comment of one row of a table: the clause after "which" of the
-    table's comment with the row's values put in, or its first sentence."""
-    m = re.search(r"\bwhich (.+?)(?:;|\.(?: |$))", doc)
-    if not m:
-        return clauses(doc)[0] + "." if doc else ""
-    # The comment names the row's parts as it shows a row: X(Function, FLAG, value).
-    shown = re.search(r"\bX\(([^)]*)\)", doc)
-    if shown and len(split_args(shown.group(1))) == len(row):
-        params = split_args(shown.group(1))
-    values = dict(zip(params, row))
-    # A part's name is replaced wherever it stands as a word or after "_" (EMF_FLAG).
-    text = re.sub(r"(?<![A-Za-z0-9])[A-Za-z]\w*?(?![A-Za-z0-9])", lambda w: values.get(w.group(0), w.group(0)), m.group(1))
-    return text[:1].upper() + text[1:] + "."
+def prefixes_of(name):
+    """VX_MATERIAL_SOLID_2_LAYER -> VX_, VX_MATERIAL_, VX_MATERIAL_SOLID_, ..."""
+    parts = name.split("_")
+    return {"_".join(parts[:i]) + "_" for i in range(1, len(parts))}
 
 
 def layout(name, fields, records):
@@ -543,12 +549,27 @@ def layout_check(desc):
         out.append('_Static_assert(%s == %du, "value of %s");' % (c["name"], c["value"], c["name"]))
     for f in desc["functions"]:
         params = ", ".join(a["type"] for a in f["args"]) or "void"
-        out.append('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
-                   % (f["name"], f["returns"]["type"], params, f["name"]))
+        check = ('_Static_assert(__builtin_types_compatible_p(__typeof__(&%s), %s (*)(%s)), "type of %s");'
+                 % (f["name"], f["returns"]["type"], params, f["name"]))
+        # What Windows lacks is not declared there.
+        out.extend([check] if on_windows(f) else ["#ifndef _WIN32", check, "#endif"])
     for k, v in desc["version"].items():
         out.append('_Static_assert(VORNIX_VERSION_%s == %d, "version");' % (k.upper(), v))
     out.append("")
     return "\n".join(out)
+
+
+def on_windows(fn):
+    """Whether the Windows DLL exports the function: all but those the
+    description marks as not on Windows."""
+    return fn.get("windows", True)
+
+
+def module_definition(desc):
+    """The module-definition file (.def) of vornix.dll: every function the
+    description gives for Windows, undecorated (cdecl on both architectures)."""
+    names = [fn["name"] for fn in desc["functions"] if on_windows(fn)]
+    return "LIBRARY vornix.dll\nEXPORTS\n" + "".join("    %s\n" % n for n in names)
 
 
 def write(path, text):
@@ -567,6 +588,7 @@ def main():
     e.add_argument("json")
     e.add_argument("--version-script", required=True)
     e.add_argument("--list", required=True)
+    e.add_argument("--def", dest="def_file")
     args = parser.parse_args()
     try:
         if args.command == "describe":
@@ -592,6 +614,8 @@ def main():
                 previous = node
             write(args.version_script, "".join(script))
             write(args.list, "".join("%s %s\n" % (fn["name"], fn["version"]) for fn in desc["functions"]))
+            if args.def_file:
+                write(args.def_file, module_definition(desc))
     except HeaderError as err:
         sys.exit("interface.py: %s: %s" % (getattr(args, "header", args.json), err))
 

@@ -3,7 +3,7 @@
 // (an archive is mounted and the level and models a game would look for in it
 // are loaded). Prints "loaded" or "refused" and exits 0; anything else (a
 // signal, a sanitizer report, no exit) is a fault. A refused file of one
-// kind is also followed by "last error: " and what GetLastError said.
+// kind is also followed by "last error: " and what GetErrorText said.
 #include "vornix.h"
 
 #include <cstdio>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     // The reason of the refusal, before drawing can set another.
     char reason[1024] = "";
-    if (!loaded) std::snprintf(reason, sizeof reason, "%s", GetLastError());
+    if (!loaded) std::snprintf(reason, sizeof reason, "%s", GetErrorText());
     CreateCamera(0, 50, -100, 0, 0, 0);
     for (int frame = 0; frame < 2 && EngineRunning(); ++frame) {
         BeginScene(0, 0, 0);

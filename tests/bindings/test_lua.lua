@@ -48,7 +48,7 @@ local function draw(r, g, b)
   return frame
 end
 
-assert(vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetLastError())
+assert(vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetErrorText())
 
 -- A white cube before a blue background.
 local cube = vx.CreateCube(10)
@@ -63,7 +63,7 @@ vx.DeleteAllObjects()
 -- The level fills the view, and a dropped ellipsoid stops on its floor.
 vx.OpenZipFile("Media/map-20kdm2.pk3", 1, 1)
 local mesh = vx.LoadMesh("20kdm2.bsp")
-check(not vx.isnull(mesh), "the level loads: " .. vx.GetLastError())
+check(not vx.isnull(mesh), "the level loads: " .. vx.GetErrorText())
 local level = vx.CreateOctreeObject(mesh)
 local selector = vx.CreateOctreeCollisionStatic(mesh, level)
 vx.CreateCamera(START.X, START.Y, START.Z, START.X + 100, START.Y, START.Z)
@@ -79,9 +79,9 @@ vx.DeleteAllObjects()
 local gone = vx.CreateCube(1)
 vx.ObjectDelete(gone)
 check(vx.ObjectPositionX(gone) == 0, "a deleted node's position is 0")
-check(vx.GetLastError():match("^ObjectPositionX: 0x%x+ is not a live scene node$") ~= nil, vx.GetLastError())
+check(vx.GetErrorText():match("^ObjectPositionX: 0x%x+ is not a live scene node$") ~= nil, vx.GetErrorText())
 check(vx.GetObjectId(nil) == 0, "a null node's id is 0")
-check(vx.GetLastError() == "GetObjectId: no scene node given (the handle is 0)", vx.GetLastError())
+check(vx.GetErrorText() == "GetObjectId: no scene node given (the handle is 0)", vx.GetErrorText())
 check(vx.isnull(ffi.new("NodeHandle")) and vx.isnull(nil) and vx.isnull(0) and not vx.isnull(gone), "isnull")
 check(vx.GetObjectName(nil) == "", "a null node's name is empty")
 

@@ -68,7 +68,7 @@ var
 begin
   if StartEngine(W, H, 32, 0, 0, 0, 0) <> 1 then
   begin
-    WriteLn(StdErr, 'StartEngine: ', GetLastError);
+    WriteLn(StdErr, 'StartEngine: ', GetErrorText);
     Halt(1);
   end;
 
@@ -102,9 +102,9 @@ begin
   gone := CreateCube(1);
   ObjectDelete(gone);
   Check(ObjectPositionX(gone) = 0, 'a deleted node''s position is 0');
-  Check(StrPos(GetLastError, ' is not a live scene node') <> nil, 'GetLastError says why: ' + GetLastError);
+  Check(StrPos(GetErrorText, ' is not a live scene node') <> nil, 'GetErrorText says why: ' + GetErrorText);
   Check(GetObjectId(nil) = 0, 'a null node''s id is 0');
-  Check(StrComp(GetLastError, 'GetObjectId: no scene node given (the handle is 0)') = 0, GetLastError);
+  Check(StrComp(GetErrorText, 'GetObjectId: no scene node given (the handle is 0)') = 0, GetErrorText);
   Check(IsNull(nil) and not IsNull(gone), 'IsNull');
 
   { Vec3 values and text round trip. }

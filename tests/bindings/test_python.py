@@ -62,7 +62,7 @@ def draw(red=0, green=0, blue=255):
 class Binding(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        assert vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetLastError()
+        assert vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetErrorText()
 
     @classmethod
     def tearDownClass(cls):
@@ -82,7 +82,7 @@ class Binding(unittest.TestCase):
         # The frame as SaveScreenShot writes it.
         with tempfile.TemporaryDirectory() as folder:
             shot = os.path.join(folder, "frame.bmp")
-            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetLastError())
+            self.assertEqual(vx.SaveScreenShot(shot), 1, vx.GetErrorText())
             self.assertEqual(bmp_pixel(shot, WIDTH // 2, HEIGHT // 2), (255, 255, 255))
             self.assertEqual(bmp_pixel(shot, 2, 2), BLUE)
         # Moved out of sight, the cube leaves the background alone.
@@ -92,10 +92,10 @@ class Binding(unittest.TestCase):
     def test_the_level_is_drawn_and_stops_a_fall(self):
         vx.OpenZipFile(os.path.join("Media", "map-20kdm2.pk3"), 1, 1)
         mesh = vx.LoadMesh("20kdm2.bsp")
-        self.assertTrue(mesh, vx.GetLastError())
+        self.assertTrue(mesh, vx.GetErrorText())
         level = vx.CreateOctreeObject(mesh)
         selector = vx.CreateOctreeCollisionStatic(mesh, level)
-        self.assertTrue(selector, vx.GetLastError())
+        self.assertTrue(selector, vx.GetErrorText())
         vx.CreateCamera(START.X, START.Y, START.Z, START.X + 100, START.Y, START.Z)
         frame = draw(*BLUE)
         self.assertLess(frame.share(BLUE), 0.25, "the level should fill most of the view")
@@ -112,16 +112,16 @@ class Binding(unittest.TestCase):
         cube = vx.CreateCube(1.0)
         vx.ObjectDelete(cube)
         self.assertEqual(vx.ObjectPositionX(cube), 0.0)
-        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
+        self.assertRegex(vx.GetErrorText(), r"^ObjectPositionX: 0x[0-9a-f]+ is not a live scene node$")
         self.assertEqual(vx.GetObjectId(None), 0)
-        self.assertEqual(vx.GetLastError(), "GetObjectId: no scene node given (the handle is 0)")
+        self.assertEqual(vx.GetErrorText(), "GetObjectId: no scene node given (the handle is 0)")
         # A handle of another type is refused before the call; its bare value by the engine.
         mesh = vx.LoadMesh(os.path.join("Media", "sydney.md2"))
-        self.assertTrue(mesh, vx.GetLastError())
+        self.assertTrue(mesh, vx.GetErrorText())
         with self.assertRaises(ctypes.ArgumentError):
             vx.ObjectPositionX(mesh)
         self.assertEqual(vx.ObjectPositionX(mesh.value), 0.0)
-        self.assertRegex(vx.GetLastError(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
+        self.assertRegex(vx.GetErrorText(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
         self.assertFalse(vx.NodeHandle())
         self.assertEqual(vx.NodeHandle(), None)
         self.assertEqual(vx.GetObjectName(None), "")

@@ -31,13 +31,13 @@ class Refusals(unittest.TestCase):
         with open(os.environ.get("VORNIX_INTERFACE", "vornix-interface.json"), encoding="utf-8") as f:
             desc = json.load(f)
         for f in desc["functions"]:
-            if f["name"] in ("StartEngine", "StartSoundEngine", "GetLastError"):
+            if f["name"] in ("StartEngine", "StartSoundEngine", "GetErrorText", "GetLastError", "ClearErrorText"):
                 continue  # they would start something, or are the means of asking
             with self.subTest(function=f["name"]):
                 vx.CreateCube(1.0)  # a known last error to tell a new one from
-                before = vx.GetLastError()
+                before = vx.GetErrorText()
                 getattr(vx, f["name"])(*zeros(f))
-                said = vx.GetLastError()
+                said = vx.GetErrorText()
                 listed = [m for when, m in reference.refusals(desc, f) if "not live" not in when]
                 if f["name"] in reference.ZERO_IS_NOTHING or not listed:
                     self.assertEqual(said, before, "it should say nothing")

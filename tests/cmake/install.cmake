@@ -1,9 +1,10 @@
-# Installing and packaging, checked as a game's developer would use them
-# (tests/install/check.sh), each on a private display of its own. A
-# sanitizer build installs a library that only sanitized programs can load:
-# plain builds only.
+# Installing and packaging, checked as a game's developer and a distribution
+# would use them (tests/install/check.sh), each on a private display of its
+# own. `package` makes the Debian packages that `lintian` and
+# `package_install` then look at. A sanitizer build installs a library that
+# only sanitized programs can load: plain builds only.
 if(NOT VX_SANITIZE AND TARGET bspmapdemo)
-  foreach(check install package)
+  foreach(check install package lintian package_install)
     add_test(NAME ${check}
       COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
               ${CMAKE_SOURCE_DIR}/scripts/with-display bash ${CMAKE_CURRENT_SOURCE_DIR}/install/check.sh ${check}
@@ -11,4 +12,6 @@ if(NOT VX_SANITIZE AND TARGET bspmapdemo)
               ${CMAKE_CURRENT_BINARY_DIR}/${check}-check ${VX_PYTHON})
     set_tests_properties(${check} PROPERTIES TIMEOUT 300)
   endforeach()
+  set_tests_properties(package PROPERTIES FIXTURES_SETUP debs)
+  set_tests_properties(lintian package_install PROPERTIES FIXTURES_REQUIRED debs)
 endif()

@@ -3,16 +3,24 @@
 #   install: installs to a temporary prefix; builds a program with pkg-config,
 #            with find_package and against the build tree, and runs each; runs
 #            the installed demo; stages an install under DESTDIR.
-#   package: builds the Debian package and checks that it holds what an
-#            install does, under /usr, with its dependencies.
-# Usage: check.sh install|package BUILD SOURCE VERSION WMCLOSE WORK [PYTHON]
-# (install needs a display)
+#   package: builds the Debian packages (tools/debs.py) and checks that
+#            together they hold what an install does, under /usr, stripped,
+#            with their debug symbols, dependencies and ldconfig trigger.
+#   lintian: lintian accepts the packages that `package` made.
+#   package_install: unpacks the packages into a scratch root and uses them
+#            there as from /usr: a program built with pkg-config, the Python
+#            binding, the demo.
+# Usage: check.sh MODE BUILD SOURCE VERSION WMCLOSE WORK [PYTHON]
+# (install and package_install need a display; the packages are in
+# WORK/../package-check/debs)
 set -euo pipefail
 mode=$1 build=$2 src=$3 version=$4 wmclose=$5 work=$6 python=${7:-python3}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 prefix=$work/prefix
+debs=$(dirname "$work")/package-check/debs
+libdir=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["libdir"])' "$build/install/debs.json")
 unset DESTDIR LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH PYTHONPATH LUA_PATH VORNIX_LIBRARY
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -36,73 +44,19 @@ run_client() {
 # The library a program loads, as the loader resolves it.
 loaded_library() { ldd "$1" | sed -n 's/^\s*libvornix\.so\.1 => \(\S*\) .*/\1/p'; }
 
+# As `make install` does it: stripped.
 install_to_prefix() {
-  quiet install.log cmake --install "$build" --prefix "$prefix"
+  quiet install.log cmake --install "$build" --prefix "$prefix" --strip
 }
+# No symbols or debug information left in an ELF file.
+stripped() { ! readelf -S "$1" | grep -qE '\.(symtab|debug_info)\b'; }
 
-check_install() {
-  install_to_prefix
-  for f in include/vornix.h lib/libvornix.so.$version lib/pkgconfig/vornix.pc \
-           lib/cmake/Vornix/VornixConfig.cmake lib/cmake/Vornix/VornixConfigVersion.cmake \
-           bin/bspmapdemo share/vornix/Media/map-20kdm2.pk3 share/vornix/Media/Arial.bmp \
-           share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
-           share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
-           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas; do
-    [ -f "$prefix/$f" ] || fail "the install has no $f"
-  done
-  [ "$(readlink "$prefix/lib/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
-  [ "$(readlink "$prefix/lib/libvornix.so.1")" = "libvornix.so.$version" ] || fail "libvornix.so.1 does not link to libvornix.so.$version"
-  readelf -d "$prefix/lib/libvornix.so.$version" | grep -q 'Library soname: \[libvornix\.so\.1\]' || fail "the library's soname is not libvornix.so.1"
-  ok "installed to $prefix"
-
-  # pkg-config, with the README's compile line (and -lGL for the pixel read).
-  export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
-  [ "$(pkg-config --modversion vornix)" = "$version" ] || fail "pkg-config gives version $(pkg-config --modversion vornix)"
-  # shellcheck disable=SC2046
-  quiet cc-pc.log cc "$src/tests/install/client.c" $(pkg-config --cflags --libs vornix) -lGL -o client-pc
-  [ "$(loaded_library client-pc)" = "$prefix/lib/libvornix.so.1" ] || fail "client-pc loads $(loaded_library client-pc)"
-  run_client ./client-pc
-  ok "built with pkg-config and ran"
-  unset PKG_CONFIG_PATH
-
-  # find_package(Vornix): a compatible version is found, the next major one refused.
-  quiet cmake-configure.log cmake -S "$src/tests/install" -B cmake-client -DCMAKE_PREFIX_PATH="$prefix"
-  quiet cmake-build.log cmake --build cmake-client
-  [ "$(loaded_library cmake-client/client)" = "$prefix/lib/libvornix.so.1" ] || fail "the CMake client loads $(loaded_library cmake-client/client)"
-  run_client cmake-client/client
-  next_major=$(( ${version%%.*} + 1 ))
-  if cmake -S "$src/tests/install" -B cmake-next -DCMAKE_PREFIX_PATH="$prefix" -DVORNIX_WANTED=$next_major.0 >cmake-next.log 2>&1; then
-    fail "find_package(Vornix $next_major.0) accepted version $version"
-  fi
-  ok "built with find_package(Vornix) and ran; version $next_major.0 refused"
-
-  # The build tree, linked as the README says.
-  quiet cc-tree.log cc "$src/tests/install/client.c" -I"$src/engine" -L"$build" -lvornix -Wl,-rpath,"$build" -lGL -o client-tree
-  [ "$(loaded_library client-tree)" = "$build/libvornix.so.1" ] || fail "client-tree loads $(loaded_library client-tree)"
-  run_client ./client-tree
-  ok "built against the build tree and ran"
-
-  # The bindings, found in the prefix and finding its library: each runs its
-  # binding test from share/vornix, where the media lie.
-  local bindings=$src/tests/bindings data=$prefix/share/vornix
-  export PYTHONPATH=$prefix/lib/python3/dist-packages
-  found=$(cd / && "$python" -c 'import vornix._base as b; print(b.library_path)')
-  [ "$found" = "$prefix/lib/libvornix.so.1" ] || fail "the installed Python binding loads $found"
-  (cd "$data" && quiet "$work/python.log" "$python" "$bindings/test_python.py")
-  unset PYTHONPATH
-  export LUA_PATH="$prefix/share/lua/5.1/?.lua"
-  found=$(cd / && luajit -e 'print(require("vornix").library_path)')
-  [ "$(readlink -f "$found")" = "$(readlink -f "$prefix/lib/libvornix.so.1")" ] || fail "the installed Lua binding loads $found"
-  (cd "$data" && quiet "$work/lua.log" luajit "$bindings/test_lua.lua")
-  unset LUA_PATH
-  (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
-    "$data/pascal" "$prefix/lib" "$work/pascal")
-  [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/lib/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
-  ok "the Python, Lua and Pascal bindings run from the prefix"
-
-  # The installed demo, started from elsewhere: it must still find its media.
+# Runs an installed demo's launcher from here, not its data folder: it must
+# still find its media and show the level.
+check_demo() {
+  local title_prefix demo win title colours status
   title_prefix="Vornix Engine - BSP Map Demo FPS : "
-  "$prefix/bin/bspmapdemo" >demo.log 2>&1 &
+  "$1" >demo.log 2>&1 &
   demo=$!
   win=""
   for _ in $(seq 1 100); do
@@ -128,36 +82,195 @@ check_install() {
   # Only the sky colour when it finds no Media/; the textured level has many.
   [ "$colours" -gt 100 ] || fail "the demo shows $colours colours: it did not find its level"
   ok "the installed demo shows its level ($colours colours) and ends with status 0"
+}
+
+check_install() {
+  install_to_prefix
+  for f in include/vornix.h $libdir/libvornix.so.$version $libdir/pkgconfig/vornix.pc \
+           $libdir/cmake/Vornix/VornixConfig.cmake $libdir/cmake/Vornix/VornixConfigVersion.cmake \
+           bin/bspmapdemo libexec/vornix/bspmapdemo share/man/man1/bspmapdemo.1.gz \
+           share/vornix/Media/map-20kdm2.pk3 share/vornix/Media/Arial.bmp \
+           share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
+           share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
+           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/examples/hello.c; do
+    [ -f "$prefix/$f" ] || fail "the install has no $f"
+  done
+  [ "$(readlink "$prefix/$libdir/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
+  [ "$(readlink "$prefix/$libdir/libvornix.so.1")" = "libvornix.so.$version" ] || fail "libvornix.so.1 does not link to libvornix.so.$version"
+  readelf -d "$prefix/$libdir/libvornix.so.$version" | grep -q 'Library soname: \[libvornix\.so\.1\]' || fail "the library's soname is not libvornix.so.1"
+  for elf in "$prefix/$libdir/libvornix.so.$version" "$prefix/libexec/vornix/bspmapdemo"; do
+    stripped "$elf" || fail "$elf is installed with its symbols"
+  done
+  ok "installed to $prefix, stripped ($(du -k "$prefix/$libdir/libvornix.so.$version" | cut -f1) KiB library)"
+
+  # pkg-config, with the README's compile line (and -lGL for the pixel read).
+  export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+  [ "$(pkg-config --modversion vornix)" = "$version" ] || fail "pkg-config gives version $(pkg-config --modversion vornix)"
+  # shellcheck disable=SC2046
+  quiet cc-pc.log cc "$src/tests/install/client.c" $(pkg-config --cflags --libs vornix) -lGL -o client-pc
+  [ "$(loaded_library client-pc)" = "$prefix/$libdir/libvornix.so.1" ] || fail "client-pc loads $(loaded_library client-pc)"
+  run_client ./client-pc
+  ok "built with pkg-config and ran"
+  unset PKG_CONFIG_PATH
+
+  # find_package(Vornix): a compatible version is found, the next major one refused.
+  quiet cmake-configure.log cmake -S "$src/tests/install" -B cmake-client -DCMAKE_PREFIX_PATH="$prefix"
+  quiet cmake-build.log cmake --build cmake-client
+  [ "$(loaded_library cmake-client/client)" = "$prefix/$libdir/libvornix.so.1" ] || fail "the CMake client loads $(loaded_library cmake-client/client)"
+  run_client cmake-client/client
+  next_major=$(( ${version%%.*} + 1 ))
+  if cmake -S "$src/tests/install" -B cmake-next -DCMAKE_PREFIX_PATH="$prefix" -DVORNIX_WANTED=$next_major.0 >cmake-next.log 2>&1; then
+    fail "find_package(Vornix $next_major.0) accepted version $version"
+  fi
+  ok "built with find_package(Vornix) and ran; version $next_major.0 refused"
+
+  # The build tree, linked as the README says.
+  quiet cc-tree.log cc "$src/tests/install/client.c" -I"$src/engine" -L"$build" -lvornix -Wl,-rpath,"$build" -lGL -o client-tree
+  [ "$(loaded_library client-tree)" = "$build/libvornix.so.1" ] || fail "client-tree loads $(loaded_library client-tree)"
+  run_client ./client-tree
+  ok "built against the build tree and ran"
+
+  # The bindings, found in the prefix and finding its library: each runs its
+  # binding test from share/vornix, where the media lie.
+  local bindings=$src/tests/bindings data=$prefix/share/vornix
+  export PYTHONPATH=$prefix/lib/python3/dist-packages
+  found=$(cd / && "$python" -c 'import vornix._base as b; print(b.library_path)')
+  [ "$found" = "$prefix/$libdir/libvornix.so.1" ] || fail "the installed Python binding loads $found"
+  (cd "$data" && quiet "$work/python.log" "$python" "$bindings/test_python.py")
+  unset PYTHONPATH
+  export LUA_PATH="$prefix/share/lua/5.1/?.lua"
+  found=$(cd / && luajit -e 'print(require("vornix").library_path)')
+  [ "$(readlink -f "$found")" = "$(readlink -f "$prefix/$libdir/libvornix.so.1")" ] || fail "the installed Lua binding loads $found"
+  (cd "$data" && quiet "$work/lua.log" luajit "$bindings/test_lua.lua")
+  unset LUA_PATH
+  (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
+    "$data/pascal" "$prefix/$libdir" "$work/pascal")
+  [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
+  ok "the Python, Lua and Pascal bindings run from the prefix"
+
+  # The installed demo, started from elsewhere: it must still find its media.
+  check_demo "$prefix/bin/bspmapdemo"
 
   # Staged under DESTDIR: the files land there, naming the final prefix.
   DESTDIR=$work/stage quiet stage.log cmake --install "$build" --prefix /opt/vornix
-  [ -f stage/opt/vornix/lib/libvornix.so.$version ] || fail "the staged install has no library"
-  grep -qx 'prefix=/opt/vornix' stage/opt/vornix/lib/pkgconfig/vornix.pc || fail "the staged vornix.pc does not name /opt/vornix"
+  [ -f stage/opt/vornix/$libdir/libvornix.so.$version ] || fail "the staged install has no library"
+  grep -qx 'prefix=/opt/vornix' stage/opt/vornix/$libdir/pkgconfig/vornix.pc || fail "the staged vornix.pc does not name /opt/vornix"
   ok "staged under DESTDIR for /opt/vornix"
 }
 
 check_package() {
   install_to_prefix
-  # The same files under /usr, with the package's own name, version and dependencies.
-  (cd "$build" && quiet "$work/cpack.log" cpack -G DEB -B "$work/deb")
-  deb=$(ls deb/vornix_"$version"_*.deb)
-  [ "$(dpkg-deb -f "$deb" Package)" = vornix ] || fail "the package is not named vornix"
-  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
-  depends=$(dpkg-deb -f "$deb" Depends)
-  for needed in libc6 libopenal1 libsndfile1; do
-    [[ $depends =~ (^|, )$needed( |,|$) ]] || fail "the package's Depends ($depends) lacks $needed"
+  quiet debs.log "$python" "$src/tools/debs.py" "$build" "$debs"
+  local main=(libvornix1 libvornix-dev python3-vornix vornix-demo) deb p depends
+  for p in "${main[@]}" libvornix1-dbgsym vornix-demo-dbgsym; do
+    deb=$(ls "$debs/${p}_${version}"_*.deb 2>/dev/null) || fail "no package $p of version $version"
+    [ "$(dpkg-deb -f "$deb" Package)" = "$p" ] || fail "$deb is not named $p"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$p's version is $(dpkg-deb -f "$deb" Version)"
+    rm -rf "root-$p"
+    dpkg-deb -R "$deb" "root-$p"
   done
-  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >deb.files
+  # Who depends on what: each dependency named, in a Depends field of the package.
+  has_dependency() {
+    depends=$(dpkg-deb -f "$debs/$1_${version}"_*.deb Depends)
+    [[ $depends =~ (^|, )$2( |,|$) ]] || fail "$1's Depends ($depends) lacks $2"
+  }
+  for needed in libc6 libopenal1 libsndfile1 libmpg123-0; do has_dependency libvornix1 $needed; done
+  has_dependency libvornix-dev "libvornix1 \\(= $version\\)"
+  has_dependency python3-vornix "python3:any"
+  has_dependency python3-vornix libvornix1
+  has_dependency vornix-demo libvornix1
+  ok "six packages, each with its dependencies"
+
+  # Together the four hold what an install holds, under /usr, each with its
+  # copyright and changelog besides.
   (cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort) >prefix.files
-  diff -u prefix.files deb.files >files.diff || { cat files.diff >&2; fail "the package and the install differ"; }
-  dpkg-deb -x "$deb" deb-root
-  grep -qx 'prefix=/usr' deb-root/usr/lib/pkgconfig/vornix.pc || fail "the packaged vornix.pc does not name /usr"
-  if grep -q rpath deb-root/usr/lib/pkgconfig/vornix.pc; then fail "the packaged vornix.pc adds a run path"; fi
-  ok "$(basename "$deb"): $(wc -l <deb.files) files, as installed; depends on $depends"
+  for p in "${main[@]}"; do
+    (cd "root-$p/usr" && find . \( -type f -o -type l \) -printf '%P\n') |
+      grep -vxE "share/doc/$p/(copyright|changelog\.gz)|share/lintian/overrides/$p"
+    for f in copyright changelog.gz; do
+      [ -f "root-$p/usr/share/doc/$p/$f" ] || fail "$p has no /usr/share/doc/$p/$f"
+    done
+  done | sort >deb.files
+  diff -u prefix.files deb.files >files.diff || { cat files.diff >&2; fail "the packages and the install differ"; }
+  zcat "root-vornix-demo/usr/share/doc/vornix-demo/changelog.gz" | head -1 | grep -q "^vornix ($version) " ||
+    fail "the changelog does not begin with version $version"
+  local pc=root-libvornix-dev/usr/$libdir/pkgconfig/vornix.pc
+  grep -qx 'prefix=/usr' "$pc" || fail "the packaged vornix.pc does not name /usr"
+  if grep -q rpath "$pc"; then fail "the packaged vornix.pc adds a run path"; fi
+  ok "the packages hold the install's $(wc -l <prefix.files) files under /usr"
+
+  # The library's package: its soname, the ldconfig trigger, no maintainer scripts.
+  [ "$(cat root-libvornix1/DEBIAN/triggers)" = "activate-noawait ldconfig" ] || fail "libvornix1 has no ldconfig trigger"
+  grep -qx "libvornix 1 libvornix1 (>= $version)" root-libvornix1/DEBIAN/shlibs || fail "libvornix1's shlibs file is wrong"
+  for script in preinst postinst prerm postrm; do
+    for p in "${main[@]}"; do [ ! -e "root-$p/DEBIAN/$script" ] || fail "$p has a $script script"; done
+  done
+  # Stripped programs, their debug symbols in -dbgsym under their build ids.
+  for elf in root-libvornix1/usr/$libdir/libvornix.so.$version:libvornix1 \
+             root-vornix-demo/usr/libexec/vornix/bspmapdemo:vornix-demo; do
+    p=${elf##*:} elf=${elf%:*}
+    stripped "$elf" || fail "$elf is packaged with its symbols"
+    if readelf -d "$elf" | grep -qE 'R(UN)?PATH'; then fail "$elf has a run path"; fi
+    id=$(readelf -n "$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+    debug=root-$p-dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+    [ -f "$debug" ] || fail "$p-dbgsym has no $debug for $elf"
+    readelf -S "$debug" | grep -q debug_info || fail "$debug holds no debug information"
+    dpkg-deb -f "$debs/$p-dbgsym_${version}"_*.deb Build-Ids | grep -qw "$id" || fail "$p-dbgsym's Build-Ids lack $id"
+  done
+  ok "library and demo stripped, their debug symbols in -dbgsym; ldconfig by trigger"
+}
+
+check_lintian() {
+  ls "$debs"/*.deb >/dev/null 2>&1 || fail "no packages in $debs: the package test makes them"
+  # Lintian warns against running as root, which CI does: that line is no finding.
+  lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$debs"/*.deb >lintian.log 2>&1 || status=$?
+  grep -v '^running with root privileges is not recommended!$' lintian.log >findings.log || true
+  if [ "${status:-0}" -ne 0 ] || [ -s findings.log ]; then
+    cat findings.log >&2
+    fail "lintian found errors or warnings in the packages"
+  fi
+  ok "lintian: no errors or warnings in $(ls "$debs"/*.deb | wc -l) packages"
+}
+
+# The packages unpacked into a scratch root, used as they would be from /usr:
+# pkg-config looks in the root's /usr (its sysroot), the loader in its
+# library folder.
+check_package_install() {
+  ls "$debs"/*.deb >/dev/null 2>&1 || fail "no packages in $debs: the package test makes them"
+  local root=$work/root p
+  for p in libvornix1 libvornix-dev python3-vornix vornix-demo; do
+    dpkg-deb -x "$(ls "$debs/${p}_${version}"_*.deb)" "$root"
+  done
+  # Every dependency outside our own packages is one this system has.
+  local missing
+  missing=$(for p in "$debs"/*.deb; do dpkg-deb -f "$p" Depends; done | tr ',' '\n' |
+    sed 's/^ *//; s/ *(.*//; s/:any$//' | sort -u | grep -vE '^(libvornix1|vornix-demo|libvornix-dev|python3-vornix)$' |
+    while read -r dep; do dpkg-query -W -f='${Status}\n' "$dep" 2>/dev/null | grep -q 'install ok installed' || echo "$dep"; done)
+  [ -z "$missing" ] || fail "the packages depend on what is not installed: $missing"
+
+  export PKG_CONFIG_LIBDIR=$root/usr/$libdir/pkgconfig
+  [ "$(pkg-config --variable=prefix vornix)" = /usr ] || fail "the packaged vornix.pc names $(pkg-config --variable=prefix vornix)"
+  export PKG_CONFIG_SYSROOT_DIR=$root
+  # shellcheck disable=SC2046
+  quiet cc-pc.log cc "$src/tests/install/client.c" $(pkg-config --cflags --libs vornix) -lGL -o client-pc
+  unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
+  export LD_LIBRARY_PATH=$root/usr/$libdir
+  [ "$(loaded_library client-pc)" = "$root/usr/$libdir/libvornix.so.1" ] || fail "client-pc loads $(loaded_library client-pc)"
+  prefix=$root/usr run_client ./client-pc
+  ok "a program built with pkg-config against the packages' /usr runs"
+
+  export PYTHONPATH=$root/usr/lib/python3/dist-packages
+  (cd "$root/usr/share/vornix" && quiet "$work/python.log" "$python" "$src/tests/bindings/test_python.py")
+  unset PYTHONPATH
+  ok "the packaged Python binding runs"
+
+  check_demo "$root/usr/bin/bspmapdemo"
 }
 
 case $mode in
   install) check_install ;;
   package) check_package ;;
+  lintian) check_lintian ;;
+  package_install) check_package_install ;;
   *) fail "unknown check '$mode'" ;;
 esac

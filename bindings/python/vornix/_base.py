@@ -3,23 +3,27 @@ handle, text and record types, and the small conveniences of each."""
 import ctypes
 import math
 import os
+import sysconfig
 
 LIBRARY_NAME = "libvornix.so.1"
 
 
 def _find_library():
     """VORNIX_LIBRARY when set; else the library next to this package or in a
-    folder above it (the build tree holds it two folders up, an installed
-    prefix in its lib/ folder three up); else the loader's own search."""
+    folder above it (the build tree holds it two folders up), or in that
+    folder's multiarch library folder (an installed prefix's
+    lib/x86_64-linux-gnu/, three up); else the loader's own search."""
     given = os.environ.get("VORNIX_LIBRARY")
     if given:
         return given
+    multiarch = sysconfig.get_config_var("MULTIARCH") or ""
     here = os.path.dirname(os.path.abspath(__file__))
     folder = here
     for _ in range(5):
-        candidate = os.path.join(folder, LIBRARY_NAME)
-        if os.path.exists(candidate):
-            return candidate
+        for sub in ("", multiarch):
+            candidate = os.path.join(folder, sub, LIBRARY_NAME)
+            if os.path.exists(candidate):
+                return candidate
         folder = os.path.dirname(folder)
     return LIBRARY_NAME
 
