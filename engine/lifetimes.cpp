@@ -3,6 +3,7 @@
 #include "lifetimes.h"
 
 #include "handles.h"
+#include "quarantine.h"
 
 #include <new>
 #include <unordered_map>
@@ -66,33 +67,48 @@ void endEngineHandles() {
 
 // ---- Handing out -------------------------------------------------------------------
 
+namespace {
+
+// An object handed out: its block is held for a while once it is deleted.
+template <typename T>
+T* heldWhenDeleted(T* object, Kind kind) {
+    holdWhenDeleted(dynamic_cast<const void*>(object), kind);
+    return object;
+}
+
+}  // namespace
+
 NodeHandle issue(ISceneNode* n) {
     if (!n) return nullptr;
     if (!handles.add(n, Kind::Node)) {
         n->remove();
         throw std::bad_alloc();
     }
-    return handle(n);
+    return handle(heldWhenDeleted(n, Kind::Node));
 }
 
 NodeHandle reveal(ISceneNode* n) {
-    if (n && handles.kindOf(n) != Kind::Node && !handles.add(n, Kind::Node)) throw std::bad_alloc();
-    return handle(n);
+    if (!n || handles.kindOf(n) == Kind::Node) return handle(n);
+    if (!handles.add(n, Kind::Node)) throw std::bad_alloc();
+    return handle(heldWhenDeleted(n, Kind::Node));
 }
 
 MeshHandle issue(irr::scene::IAnimatedMesh* m) {
-    if (m && !handles.add(m, Kind::Mesh)) throw std::bad_alloc();
-    return handle(m);
+    if (!m) return nullptr;
+    if (!handles.add(m, Kind::Mesh)) throw std::bad_alloc();
+    return handle(heldWhenDeleted(m, Kind::Mesh));
 }
 
 TextureHandle issue(irr::video::ITexture* t) {
-    if (t && !handles.add(t, Kind::Texture)) throw std::bad_alloc();
-    return handle(t);
+    if (!t) return nullptr;
+    if (!handles.add(t, Kind::Texture)) throw std::bad_alloc();
+    return handle(heldWhenDeleted(t, Kind::Texture));
 }
 
 FontHandle issue(irr::gui::IGUIFont* f) {
-    if (f && !handles.add(f, Kind::Font)) throw std::bad_alloc();
-    return handle(f);
+    if (!f) return nullptr;
+    if (!handles.add(f, Kind::Font)) throw std::bad_alloc();
+    return handle(heldWhenDeleted(f, Kind::Font));
 }
 
 SelectorHandle issue(ITriangleSelector* s, const ISceneNode* madeFor) {
@@ -113,7 +129,7 @@ SelectorHandle issue(ITriangleSelector* s, const ISceneNode* madeFor) {
         s->drop();
         throw std::bad_alloc();
     }
-    return handle(s);
+    return handle(heldWhenDeleted(s, Kind::Selector));
 }
 
 EmitterHandle issue(IParticleEmitter* e, IParticleSystemSceneNode* system, const ISceneNode* source) {
@@ -136,7 +152,7 @@ EmitterHandle issue(IParticleEmitter* e, IParticleSystemSceneNode* system, const
         system->setEmitter(nullptr);
         throw std::bad_alloc();
     }
-    return handle(e);
+    return handle(heldWhenDeleted(e, Kind::Emitter));
 }
 
 }  // namespace vx

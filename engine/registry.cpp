@@ -9,10 +9,6 @@ namespace vx {
 
 Handles handles;
 
-Handles::~Handles() {
-    if (slots_ != initial_) delete[] slots_;
-}
-
 Kind Handles::kindOf(const void* object) const {
     const auto key = reinterpret_cast<std::uintptr_t>(object);
     for (std::size_t i = home(key);; i = (i + 1) & mask_) {
@@ -95,6 +91,15 @@ void Handles::keepOnly(Kind kind) {
         place(slot);
         ++count_;
     }
+}
+
+void Handles::clear() {
+    if (slots_ != initial_) delete[] slots_;
+    std::memset(initial_, 0, sizeof initial_);
+    slots_ = initial_;
+    mask_ = kInitialSlots - 1;
+    shift_ = 64 - kInitialBits;
+    count_ = 0;
 }
 
 }  // namespace vx

@@ -16,8 +16,9 @@ enum class Kind : std::uint8_t { None, Node, Mesh, Texture, Font, Selector, Emit
 // leaving a tombstone.
 class Handles {
 public:
+    // No destructor: the library's tables outlive every static destructor
+    // (a late call finds them as they were).
     constexpr Handles() : initial_{}, slots_(initial_), mask_(kInitialSlots - 1), shift_(64 - kInitialBits) {}
-    ~Handles();
     Handles(const Handles&) = delete;
     Handles& operator=(const Handles&) = delete;
 
@@ -43,6 +44,8 @@ public:
     void remove(const void* object);
     // Ends every entry but those of one kind.
     void keepOnly(Kind kind);
+    // Ends every entry and gives back the memory the table grew into.
+    void clear();
     // Calls visit(object, kind) for every entry; visit may not change the table.
     template <typename Visit>
     void forEach(Visit visit) const {

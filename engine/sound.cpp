@@ -6,6 +6,7 @@
 // holds then stays live (as a finished sound) until ReleaseSound frees it;
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
+#include "quarantine.h"
 
 #include "sound/vxsound.h"
 
@@ -45,6 +46,7 @@ SoundHandle played(const char* function, const char* fileName, vxsound::Sound* s
         sound->release();
         throw std::bad_alloc();
     }
+    holdWhenDeleted(dynamic_cast<const void*>(sound), Kind::Sound);
     return handle(sound);
 }
 

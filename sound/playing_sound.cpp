@@ -2,6 +2,21 @@
 
 #include "buffers.h"
 
+namespace vxsound {
+
+std::atomic<void (*)(void* memory, std::size_t size)> objectMemoryTaker{nullptr};
+
+void* RefCounted::operator new(std::size_t size) { return ::operator new(size); }
+
+void RefCounted::operator delete(void* memory, std::size_t size) {
+    if (auto* take = objectMemoryTaker.load(std::memory_order_acquire))
+        take(memory, size);
+    else
+        ::operator delete(memory);
+}
+
+}  // namespace vxsound
+
 namespace vxsound::detail {
 namespace {
 

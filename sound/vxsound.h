@@ -7,9 +7,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace vxsound {
+
+// Takes the memory of every deleted object of the engine in place of the
+// global operator delete, when the program sets it: it may hold a block for a
+// while, so that the address of a sound just deleted is not at once the
+// address of the next one. Called on whichever thread deletes the object
+// (the engine's own too). Null (the default) frees the memory.
+extern std::atomic<void (*)(void* memory, std::size_t size)> objectMemoryTaker;
 
 // A point or direction in the caller's (left-handed) world: +x right, +y up, +z ahead.
 struct Vector3 {
@@ -62,6 +70,11 @@ public:
         }
         return false;
     }
+
+    // Objects come from the global heap and go back through
+    // objectMemoryTaker when it is set; the size is the whole object's.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
 protected:
     RefCounted() = default;

@@ -13,10 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
-using vx::Handles;
 using vx::Kind;
 
 namespace {
+
+// A table of the test's own, given back at the end.
+struct Handles : vx::Handles {
+    ~Handles() { clear(); }
+};
 
 const void* at(std::uintptr_t address) { return reinterpret_cast<const void*>(address); }
 
