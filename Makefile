@@ -27,11 +27,12 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DVX_SANITIZE=address"
 
-# The sound tests under ThreadSanitizer.
+# The tests with threads of their own under ThreadSanitizer: the sound
+# engine's, and calls from a second thread.
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
-	@$(QUIET_BUILD) build-tsan test_sound
-	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^test_sound$$'
+	@$(QUIET_BUILD) build-tsan test_sound test_threads test_hostile
+	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^test_(sound|threads|hostile)$$'
 
 # Builds only what the demo needs and runs it: in a window on your display, or
 # on a private Xvfb for a few seconds with a screenshot when there is none.

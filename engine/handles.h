@@ -15,6 +15,7 @@
 #include "log.h"
 #include "refusals.h"
 #include "registry.h"
+#include "thread.h"
 
 namespace vxsound {
 class Sound;
@@ -93,6 +94,7 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 // may still be live further along; else it is refused.
 template <typename Want>
 typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
+    if (!onOwnerThread(function)) return nullptr;
     if (handles.kindOf(h) == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
@@ -101,10 +103,11 @@ typename Want::Object* liveAfterAll(const char* function, typename Want::Handle 
     return nullptr;
 }
 
-// The live object behind a handle of the wanted kind, or null (and a message).
+// The live object behind a handle of the wanted kind, or null (and a
+// message). Another thread than the owner's never reads the registry.
 template <typename Want>
 inline typename Want::Object* live(const char* function, typename Want::Handle h) {
-    if (handles.atHome(h, Want::kind)) {
+    if (onOwnerThreadFast() && handles.atHome(h, Want::kind)) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
     }
@@ -121,18 +124,14 @@ inline bool optional(const char* function, typename Want::Handle h, typename Wan
     return out != nullptr;
 }
 
-// The engine is started (and not stopped since).
+// The engine is started (and not stopped since), and this is its thread.
 inline bool started(const char* function) {
-    if (context.Started) return true;
-    notStarted(function);
-    return false;
+    return (onOwnerThreadFast() && context.Started) || startedAfterAll(function);
 }
 
-// The sound engine is started.
+// The sound engine is started, and this is its thread.
 inline bool soundStarted(const char* function) {
-    if (context.SoundEngine) return true;
-    soundNotStarted(function);
-    return false;
+    return (onOwnerThreadFast() && context.SoundEngine) || soundStartedAfterAll(function);
 }
 
 // An address (or text) the call needs is not null; what names it in the message.

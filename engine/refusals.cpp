@@ -74,6 +74,24 @@ void notStarted(const char* function) { misuse(function, "the engine is not star
 
 void soundNotStarted(const char* function) { misuse(function, "the sound engine is not started"); }
 
+bool startedAfterAll(const char* function) {
+    if (!onOwnerThreadAfterAll(function)) return false;
+    if (context.Started) return true;
+    notStarted(function);
+    return false;
+}
+
+bool soundStartedAfterAll(const char* function) {
+    if (!onOwnerThreadAfterAll(function)) return false;
+    if (context.SoundEngine) return true;
+    soundNotStarted(function);
+    return false;
+}
+
 void nullAddress(const char* function, const char* what) { misuse(function, "%s is a null address", what); }
+
+void otherThread(const char* function, const char* claimedBy) {
+    misuse(function, "called from another thread than %s's", claimedBy ? claimedBy : "StartEngine");
+}
 
 }  // namespace vx

@@ -50,6 +50,13 @@ SoundHandle played(const char* function, const char* fileName, vxsound::Sound* s
     return handle(sound);
 }
 
+// Gives back the library's reference; a second stop has nothing to do.
+void stopSoundEngine() {
+    if (!context.SoundEngine) return;
+    soundEngine()->release();
+    context.SoundEngine = nullptr;
+}
+
 // A per-sound function's guard: the sound engine runs and the sound is live.
 vxsound::Sound* playing(const char* function, SoundHandle h) {
     return soundStarted(function) ? live<Sound>(function, h) : nullptr;
@@ -61,8 +68,10 @@ vxsound::Sound* playing(const char* function, SoundHandle h) {
 using namespace vx;
 
 int StartSoundEngine(void) try {
+    if (!claimThread(__func__)) return 0;
+    const ReleaseThreadIfIdle ifFailed;
     // A second start replaces the engine instead of leaking the first.
-    if (context.SoundEngine) StopSoundEngine();
+    stopSoundEngine();
     // The system's default output, multi-threaded. The library says why a
     // file does not play (GetLastError and standard error): the engine need
     // not report it on standard output as well.
@@ -74,10 +83,9 @@ int StartSoundEngine(void) try {
 VX_CATCH(0)
 
 void StopSoundEngine(void) try {
-    // A second stop has nothing to do.
-    if (!context.SoundEngine) return;
-    soundEngine()->release();
-    context.SoundEngine = nullptr;
+    if (!onOwnerThread(__func__)) return;
+    stopSoundEngine();
+    releaseThreadIfIdle();
 }
 VX_CATCH()
 

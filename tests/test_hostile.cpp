@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ template <typename T>
 bool empty(const T* p) {
     return p == nullptr;
 }
+// The queues hand out an empty record rather than none.
+bool empty(const KeyEventRecord* r) { return !r || (r->KeyCode == 0 && r->Pressed == 0 && r->Modifiers == 0); }
+bool empty(const MouseEventRecord* r) { return !r || (r->EventKind == 0 && r->WheelDelta == 0 && r->CursorX == 0 && r->CursorY == 0); }
 
 struct Row {
     const char* name;
@@ -703,4 +707,72 @@ TEST_F(Hostile, NodesOfTheLastLevelStayDeadInTheNext) {
     DeleteAllObjects();
     std::vector<void*> live = level();
     expectStaleDead(subjects[0], "DeleteAllObjects and a new level", stale, live);
+}
+
+// ---- Calls from another thread ------------------------------------------------------
+
+namespace {
+
+// The texts of the last failure work from any thread.
+bool anyThread(const Row& row) {
+    const std::string name = row.name;
+    return name == "GetErrorText" || name == "ClearErrorText" || name == "GetLastError";
+}
+
+// Runs call on a thread of its own, and what it said there.
+template <typename Call>
+std::string onAnotherThread(Call call) {
+    std::string said;
+    std::thread([&] {
+        call();
+        said = GetErrorText();
+    }).join();
+    return said;
+}
+
+}  // namespace
+
+// Every function but the error texts, called from another thread than the
+// one that started the engines with live handles of every kind, does nothing,
+// gives the empty value and says why under its own name.
+TEST_F(Hostile, CallsFromAnotherThreadAreRefused) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    SoundHandle sound = Play2DSound(tone().c_str(), 1, 1, 1, 0, 0);
+    ASSERT_TRUE(sound);
+    world.args.sound = sound;
+    SetObjectPosition(world.args.node, 1, 2, 3);
+    const std::string expected = ": called from another thread than StartEngine's";
+    int called = 0;
+    for (const Row& row : rows) {
+        if (anyThread(row)) continue;
+        Args a = world.args;
+        a.fillAddresses();
+        bool isEmpty = false;
+        const std::string said = onAnotherThread([&] { isEmpty = row.call(a); });
+        ++called;
+        EXPECT_TRUE(isEmpty) << row.name << " gave a result on another thread";
+        EXPECT_TRUE(a.addressesUntouched()) << row.name << " wrote through an address on another thread";
+        EXPECT_EQ(said, row.name + expected);
+    }
+    EXPECT_GT(called, 150);
+    // Nothing changed: every handle lives, the engines run, the cube is where it was.
+    EXPECT_TRUE(vx::engineStarted());
+    EXPECT_TRUE(vx::context.SoundEngine);
+    for (void* h : std::vector<void*>{world.args.node, world.args.camera, world.args.light, world.args.particles,
+                                      world.args.animated, world.args.terrain, world.args.mesh, world.args.texture,
+                                      world.args.font, world.args.selector, world.args.sound})
+        EXPECT_NE(vx::handles.kindOf(h), vx::Kind::None) << h;
+    EXPECT_EQ(ObjectPositionX(world.args.node), 1.0f);
+    EXPECT_EQ(GetPlayLength(sound), 500u);
+    // Once both engines are stopped the library is no thread's: another
+    // thread's call is taken (and finds the engines stopped).
+    ReleaseSound(sound);
+    StopSoundEngine();
+    StopEngine();
+    EXPECT_EQ(onAnotherThread([] {
+                  ClearErrorText();
+                  KeyEventAvailable();
+              }),
+              "");
 }
