@@ -4,8 +4,14 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 QUIET_BUILD = JOBS=$(JOBS) bash scripts/quiet-build
+# The Windows build (make windows): WINDOWS_ARCH x86_64 or i686. `make test`
+# runs its tests under Wine too when it exists or WINDOWS=1 is given.
+WINDOWS_ARCH  ?= x86_64
+WINDOWS_BUILD ?= build-windows$(if $(filter i686,$(WINDOWS_ARCH)),-i686)
+WINDOWS       ?= $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),1)
 
-.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean
+.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
+        windows package-windows test-windows
 
 all: build
 
@@ -22,10 +28,31 @@ build: configure
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
 test: build
 	@cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j$(JOBS)
+	@if [ "$(WINDOWS)" = 1 ]; then $(MAKE) --no-print-directory test-windows; fi
+
+# The Windows SDK, cross-built: vornix.dll with its import library and .def,
+# the DLLs it needs, the examples and the demo as .exe, in $(WINDOWS_BUILD)/.
+# The Linux build gives it its media and the tools its tests use.
+windows: configure
+	@bash scripts/install-deps --windows $(WINDOWS_ARCH)
+	@$(QUIET_BUILD) $(BUILD) media imagediff loadfile wmclose
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$(WINDOWS_ARCH)-w64-mingw32.cmake \
+	  -DVX_WINDOWS_DEPS="$$(bash scripts/build-windows-deps $(WINDOWS_ARCH))" -DVX_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@$(QUIET_BUILD) $(WINDOWS_BUILD)
+
+# The zip a Windows user unpacks: $(WINDOWS_BUILD)/vornix-<version>-windows-<arch>.zip.
+package-windows: windows
+	@$(QUIET_BUILD) $(WINDOWS_BUILD) package_windows
+	@ls $(WINDOWS_BUILD)/vornix-*-windows-*.zip | sed 's/^/Package: /'
+
+# The Windows build's tests under Wine, on a private Xvfb when there is no display.
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && $(CURDIR)/scripts/with-display ctest --output-on-failure -j$(JOBS)
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DVX_SANITIZE=address"
+	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
 # The tests with threads of their own under ThreadSanitizer: the sound
 # engine's, and calls from a second thread.
@@ -82,4 +109,4 @@ fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz build-fuzz
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-windows build-windows-i686

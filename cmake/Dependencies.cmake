@@ -14,6 +14,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Irrlicht.cmake)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_package(Freetype REQUIRED)
 
 # Where Debian's libirrlicht-doc puts Irrlicht's media (most of it gzipped).

@@ -7,6 +7,8 @@ if(NOT VX_WINDOWS_DEPS OR NOT EXISTS ${VX_WINDOWS_DEPS}/.built)
 endif()
 find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
+# zlib is linked in: Debian's mingw-w64 package has its DLL too.
+set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

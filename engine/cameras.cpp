@@ -1,6 +1,7 @@
 // Cameras: fixed and first-person, field of view, placement, aim, and which
 // one draws the scene.
 #include "handles.h"
+#include "response.h"
 
 #include <vector>
 
@@ -81,7 +82,10 @@ VX_CATCH()
 
 // Any node can be placed this way, as SetObjectPosition does.
 void SetCameraPosition(NodeHandle camera, float x, float y, float z) try {
-    if (irr::scene::ISceneNode* n = live<Node>(__func__, camera)) n->setPosition(irr::core::vector3df(x, y, z));
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, camera)) {
+        n->setPosition(irr::core::vector3df(x, y, z));
+        placedAnew(n);
+    }
 }
 VX_CATCH()
 

@@ -1,6 +1,10 @@
-// Collision geometry (triangle selectors) and ray and ellipsoid queries.
+// Collision geometry (triangle selectors), ray and ellipsoid queries,
+// collision responses (walking, falling, jumping) and picking with the mouse.
 #include "handles.h"
+#include "placement.h"
+#include "response.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -82,9 +86,10 @@ SelectorHandle octreeSelector(const char* function, MeshHandle meshHandle, NodeH
 // Cameras and lights are no things a ray can meet, yet each has a box: a
 // camera's is its whole view volume and a light's spans its reach, so one of
 // them would be "met" by nearly any ray (a camera that sees nothing would see
-// itself). While a ray is cast against nodes they stand aside as debug
-// objects, which the collision manager skips without skipping their
-// children; every other node takes part, whatever its own debug setting.
+// itself). A text label is drawn flat on the screen, its box a made-up one.
+// While a ray is cast against nodes they stand aside as debug objects, which
+// the collision manager skips without skipping their children; every other
+// node takes part, whatever its own debug setting.
 class RayCandidates {
 public:
     RayCandidates() { mark(context.SceneManager->getRootSceneNode()); }
@@ -97,7 +102,8 @@ public:
 private:
     void mark(irr::scene::ISceneNode* parent) {
         for (irr::scene::ISceneNode* child : parent->getChildren()) {
-            const bool standsAside = Camera::fits(*child) || Light::fits(*child);
+            const bool standsAside =
+                Camera::fits(*child) || Light::fits(*child) || child->getType() == irr::scene::ESNT_TEXT;
             if (child->isDebugObject() != standsAside) {
                 changed_.emplace_back(child, child->isDebugObject());
                 child->setIsDebugObject(standsAside);
@@ -145,6 +151,195 @@ NodeHandle moveEllipsoid(irr::scene::ITriangleSelector* sel, const irr::core::ve
                                                  0.0005f, irr::core::vector3df(0, 0, 0));
     *outPosition = toVec3(result);
     return hitNode.result();
+}
+
+// ---- Collision responses ------------------------------------------------------
+
+// Moves a node as an ellipsoid through a selector's triangles each frame, as
+// Irrlicht's own response does (the collision manager slides it along what it
+// meets and up steps), and lets it fall under gravity in world units per
+// second per second. Irrlicht's own adds its gravity to the fall of every
+// frame as a step, so that it falls faster the higher the frame rate; here
+// each frame falls by the distance its time gives. The type is Irrlicht's, so
+// that a first-person camera's jump key finds it.
+//
+// The selector is not held: a selector holds the node it was made for, and a
+// node made of the very selector it walks on (or one above it) would never be
+// freed. It is asked of the registry instead, each frame: once its handle has
+// ended, the node walks free.
+class Response : public irr::scene::ISceneNodeAnimatorCollisionResponse {
+public:
+    Response(irr::scene::ITriangleSelector* world, const irr::core::vector3df& radius, float gravity, float offsetY)
+        : world_(world), radius_(radius), gravity_(gravity), translation_(0, offsetY, 0) {}
+
+    void animateNode(irr::scene::ISceneNode* n, irr::u32 timeMs) override {
+        if (world_ && handles.kindOf(world_) != Kind::Selector) world_ = nullptr;
+        if (!world_) {
+            falling_ = true;
+            fallSpeed_ = 0.0f;
+            return;
+        }
+        if (restart_) {
+            last_ = n->getPosition();
+            lastTime_ = timeMs;
+            fallSpeed_ = 0.0f;
+            restart_ = false;
+            return;
+        }
+        const float seconds = static_cast<float>(timeMs - lastTime_) * 0.001f;
+        lastTime_ = timeMs;
+        const irr::core::vector3df before = n->getPosition();
+        const irr::core::vector3df centre = last_ - translation_, walk = before - last_;
+        // The fall this frame from the speed it falls at (up while a jump
+        // rises), at least a little way, so that a body at rest finds the
+        // ground it stands on.
+        const float fall = fallSpeed_ * seconds + 0.5f * gravity_ * seconds * seconds;
+        const float drop = fall < 0.0f ? fall : std::fmax(fall, radius_.Y * minimalProbe);
+        bool inAir = false;
+        const irr::core::vector3df at =
+            slide(centre, walk, irr::core::vector3df(0, gravity_ > 0.0f ? -drop : 0.0f, 0), inAir);
+        const irr::core::vector3df after = at + translation_;
+        // What stops a jump's rise is a ceiling, not ground to stand on.
+        falling_ = gravity_ <= 0.0f || inAir || drop < 0.0f;
+        fallSpeed_ = inAir ? fallSpeed_ + gravity_ * seconds : 0.0f;
+        n->setPosition(after);
+        // A camera keeps looking the same way from where it was put.
+        if (Camera::fits(*n)) {
+            auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+            n->updateAbsolutePosition();
+            cam->setTarget(cam->getTarget() + (after - before));
+        }
+        last_ = after;
+    }
+    irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override {
+        return nullptr;
+    }
+    irr::scene::ESCENE_NODE_ANIMATOR_TYPE getType() const override { return irr::scene::ESNAT_COLLISION_RESPONSE; }
+
+    // Not falling: standing on something (never with no gravity).
+    bool isFalling() const override { return falling_; }
+    // A jump from the ground; speed in world units per second.
+    void jump(irr::f32 speed) override {
+        if (falling_ || !(speed > 0.0f)) return;
+        fallSpeed_ = -speed;
+        falling_ = true;
+    }
+    // Placed by the client: the next frame starts from where it now is.
+    void placed() {
+        restart_ = true;
+        falling_ = true;
+    }
+
+    void setEllipsoidRadius(const irr::core::vector3df& radius) override { radius_ = radius; }
+    irr::core::vector3df getEllipsoidRadius() const override { return radius_; }
+    void setGravity(const irr::core::vector3df& gravity) override { gravity_ = -gravity.Y; }
+    irr::core::vector3df getGravity() const override { return irr::core::vector3df(0, -gravity_, 0); }
+    void setAnimateTarget(bool) override {}
+    bool getAnimateTarget() const override { return true; }
+    void setEllipsoidTranslation(const irr::core::vector3df& translation) override { translation_ = translation; }
+    irr::core::vector3df getEllipsoidTranslation() const override { return translation_; }
+    void setWorld(irr::scene::ITriangleSelector* world) override { world_ = world; }
+    irr::scene::ITriangleSelector* getWorld() const override { return world_; }
+    void setTargetNode(irr::scene::ISceneNode*) override {}
+    irr::scene::ISceneNode* getTargetNode() const override { return nullptr; }
+    bool collisionOccurred() const override { return false; }
+    const irr::core::vector3df& getCollisionPoint() const override { return last_; }
+    const irr::core::triangle3df& getCollisionTriangle() const override { return noTriangle_; }
+    const irr::core::vector3df& getCollisionResultPosition() const override { return last_; }
+    irr::scene::ISceneNode* getCollisionNode() const override { return nullptr; }
+    void setCollisionCallback(irr::scene::ICollisionCallback*) override {}
+
+private:
+    // Irrlicht's own sliding speed, as the ellipsoid queries use it.
+    static constexpr float slidingSpeed = 0.0005f;
+    // A fraction of the ellipsoid's height: four times the distance the
+    // collision manager keeps a body off a triangle.
+    static constexpr float minimalProbe = 0.002f;
+
+    // The ellipsoid's centre after a move and a fall through the world;
+    // inAir when the fall met nothing.
+    irr::core::vector3df slide(const irr::core::vector3df& centre, const irr::core::vector3df& move,
+                               const irr::core::vector3df& fall, bool& inAir) const {
+        irr::core::triangle3df triangle;
+        irr::core::vector3df hit;
+        irr::scene::ISceneNode* met = nullptr;
+        inAir = false;
+        return collisions()->getCollisionResultPosition(world_, centre, radius_, move, triangle, hit, inAir, met,
+                                                        slidingSpeed, fall);
+    }
+
+    irr::scene::ITriangleSelector* world_;
+    irr::core::vector3df radius_;
+    float gravity_;
+    irr::core::vector3df translation_;
+    irr::core::vector3df last_;
+    irr::u32 lastTime_ = 0;
+    float fallSpeed_ = 0.0f;  // world units per second, downwards
+    bool falling_ = true;
+    bool restart_ = true;
+    irr::core::triangle3df noTriangle_;
+};
+
+// The node's response, or null. The library makes no other animator of
+// this type.
+Response* responseOf(irr::scene::ISceneNode* n) {
+    for (irr::scene::ISceneNodeAnimator* a : n->getAnimators())
+        if (a->getType() == irr::scene::ESNAT_COLLISION_RESPONSE) return static_cast<Response*>(a);
+    return nullptr;
+}
+
+Response* responseFor(const char* function, NodeHandle h) {
+    irr::scene::ISceneNode* n = live<Node>(function, h);
+    if (!n) return nullptr;
+    Response* r = responseOf(n);
+    if (!r) misuse(function, "the node has no collision response (AddCollisionResponse)");
+    return r;
+}
+
+// ---- Picking ------------------------------------------------------------------
+
+// The ray through a window point (fractions of its width and height) from the
+// active camera to its far plane, as the camera sees now.
+irr::core::line3df rayThrough(irr::scene::ICameraSceneNode* cam, float x, float y) {
+    updateWorld(cam);
+    const irr::core::vector3df eye = cam->getAbsolutePosition();
+    irr::core::vector3df forward = (cam->getTarget() - eye).normalize();
+    irr::core::vector3df right = cam->getUpVector().crossProduct(forward).normalize();
+    const irr::core::vector3df up = forward.crossProduct(right);
+    const float h = std::tan(cam->getFOV() * 0.5f);
+    const float w = h * cam->getAspectRatio();
+    const irr::core::vector3df direction =
+        (forward + right * ((2.0f * x - 1.0f) * w) + up * ((1.0f - 2.0f * y) * h)).normalize();
+    return irr::core::line3df(eye, eye + direction * cam->getFarValue());
+}
+
+// Where the ray first enters the node's box (or starts, inside it), in the
+// world; false when it does not meet it.
+bool entersBox(irr::scene::ISceneNode* n, const irr::core::line3df& ray, irr::core::vector3df& out) {
+    irr::core::matrix4 toNode;
+    if (!n->getAbsoluteTransformation().getInverse(toNode)) return false;
+    irr::core::vector3df start = ray.start, end = ray.end;
+    toNode.transformVect(start);
+    toNode.transformVect(end);
+    const irr::core::aabbox3df& box = n->getBoundingBox();
+    const irr::core::vector3df along = end - start;
+    float enter = 0.0f, leave = 1.0f;
+    const float s[3] = {start.X, start.Y, start.Z}, d[3] = {along.X, along.Y, along.Z};
+    const float lo[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
+    const float hi[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (d[axis] == 0.0f) {
+            if (s[axis] < lo[axis] || s[axis] > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - s[axis]) / d[axis], t1 = (hi[axis] - s[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::fmax(enter, t0);
+        leave = std::fmin(leave, t1);
+        if (enter > leave) return false;
+    }
+    out = ray.start + (ray.end - ray.start) * enter;
+    return true;
 }
 
 }  // namespace
@@ -259,3 +454,81 @@ int GetSlideY(void) try { return truth(onOwnerThread(__func__)); }
 VX_CATCH(0)
 int GetSlideZ(void) try { return truth(onOwnerThread(__func__)); }
 VX_CATCH(0)
+
+// ---- Collision responses ------------------------------------------------------
+
+void vx::placedAnew(irr::scene::ISceneNode* n) {
+    if (n->getAnimators().empty()) return;
+    if (Response* r = responseOf(n)) r->placed();
+}
+
+int AddCollisionResponse(NodeHandle nodeHandle, SelectorHandle worldHandle, float radiusX, float radiusY,
+                         float radiusZ, float gravity, float offsetY) try {
+    irr::scene::ISceneNode* n = live<Node>(__func__, nodeHandle);
+    irr::scene::ITriangleSelector* world = n ? live<Selector>(__func__, worldHandle) : nullptr;
+    if (!world) return 0;
+    if (!(radiusX > 0.0f && radiusY > 0.0f && radiusZ > 0.0f) || !std::isfinite(radiusX) || !std::isfinite(radiusY) ||
+        !std::isfinite(radiusZ)) {
+        misuse(__func__, "the radii (%g, %g, %g) are not all above 0", radiusX, radiusY, radiusZ);
+        return 0;
+    }
+    if (!(gravity >= 0.0f) || !std::isfinite(gravity)) {
+        misuse(__func__, "gravity %g is no magnitude (0 or more world units per second per second)", gravity);
+        return 0;
+    }
+    if (!std::isfinite(offsetY)) {
+        misuse(__func__, "offsetY %g is not a finite distance", offsetY);
+        return 0;
+    }
+    Response* made = new Response(world, irr::core::vector3df(radiusX, radiusY, radiusZ), gravity, offsetY);
+    // A second response replaces the first; the node holds the new one.
+    if (Response* before = responseOf(n)) n->removeAnimator(before);
+    n->addAnimator(made);
+    made->drop();
+    return 1;
+}
+VX_CATCH(0)
+
+int ObjectOnGround(NodeHandle n) try {
+    Response* r = responseFor(__func__, n);
+    return r ? truth(!r->isFalling()) : 0;
+}
+VX_CATCH(0)
+
+void JumpObject(NodeHandle n, float speed) try {
+    if (Response* r = responseFor(__func__, n)) r->jump(speed);
+}
+VX_CATCH()
+
+// ---- Picking ------------------------------------------------------------------
+
+NodeHandle PickObject(float x, float y, SelectorHandle selectorHandle, Vec3* outPoint) try {
+    irr::scene::ITriangleSelector* sel = nullptr;
+    if (!started(__func__) || !optional<Selector>(__func__, selectorHandle, sel) ||
+        !given(__func__, outPoint, "outPoint"))
+        return nullptr;
+    irr::scene::ICameraSceneNode* cam = context.SceneManager->getActiveCamera();
+    if (!cam) {
+        misuse(__func__, "there is no active camera to look through");
+        return nullptr;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        misuse(__func__, "(%g, %g) is no window point", x, y);
+        return nullptr;
+    }
+    const irr::core::line3df ray = rayThrough(cam, x, y);
+    irr::core::vector3df point;
+    irr::scene::ISceneNode* found = nullptr;
+    if (sel) {
+        irr::core::triangle3df triangle;
+        if (!collisions()->getCollisionPoint(ray, sel, point, triangle, found)) return nullptr;
+    } else {
+        updateWorldBelow(context.SceneManager->getRootSceneNode());
+        RayCandidates candidates;
+        found = collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr);
+        if (!found || !entersBox(found, ray, point)) return nullptr;
+    }
+    *outPoint = toVec3(point);
+    return reveal(found);
+}
+VX_CATCH(nullptr)

@@ -188,7 +188,7 @@ bool isZipArchive(irr::io::IReadFile* file) {
 }  // namespace
 
 void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths) try {
-    if (!started(__func__) || !given(__func__, fileName, "fileName")) return;
+    if (!started(__func__) || !given(__func__, fileName, "fileName") || !loadable(__func__, fileName)) return;
     Attempt attempt(__func__, fileName);
     if (!context.Device->getFileSystem()->addFileArchive(fileName, flag8(ignoreCase), flag8(ignorePaths),
                                                           irr::io::EFAT_ZIP))

@@ -25,6 +25,11 @@ inline int truth(bool value) { return value ? 1 : 0; }
 inline irr::video::SColor colour0(int red, int green, int blue) {
     return irr::video::SColor(0, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
+// Integer colour from the low bytes of red, green, blue, opaque: text is
+// drawn with its alpha.
+inline irr::video::SColor opaque(int red, int green, int blue) {
+    return irr::video::SColor(255, red & 0xFF, green & 0xFF, blue & 0xFF);
+}
 // Opaque white (0xFFFFFFFF): 2D images and text are drawn untinted with it.
 inline irr::video::SColor opaqueWhite() { return irr::video::SColor(255, 255, 255, 255); }
 

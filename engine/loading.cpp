@@ -35,10 +35,21 @@ void lowerFirst(char* text) {
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
 }
 
-bool inAnArchive(irr::io::IFileSystem* fs, const irr::io::path& path) {
+// Whether a mounted archive holds the name, as a file or as a folder.
+bool inAnArchive(irr::io::IFileSystem* fs, const irr::io::path& path, bool folder = false) {
     for (irr::u32 i = 0; i < fs->getFileArchiveCount(); ++i)
-        if (fs->getFileArchive(i)->getFileList()->findFile(path) != -1) return true;
+        if (fs->getFileArchive(i)->getFileList()->findFile(path, folder) != -1) return true;
     return false;
+}
+
+// What a file of the system that is not a regular one is.
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) return "a socket";
+#endif
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "neither a file nor a folder";
 }
 
 }  // namespace
@@ -129,6 +140,24 @@ const char* systemReason(int error, char* buffer, std::size_t size) {
     return buffer;
 }
 
+bool loadable(const char* function, const char* fileName) {
+    irr::io::IFileSystem* fs = context.Device->getFileSystem();
+    const irr::io::path path(fileName);
+    // The file system looks in the archives first.
+    if (inAnArchive(fs, path)) return true;
+    struct stat info {};
+    const bool folder = inAnArchive(fs, path, true) || (stat(fileName, &info) == 0 && S_ISDIR(info.st_mode));
+    if (folder) {
+        fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
+        return false;
+    }
+    if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+        fail(function, "cannot load \"%s\": it is not a regular file (%s)", fileName, kindOf(info.st_mode));
+        return false;
+    }
+    return true;
+}
+
 void notLoaded(const char* function, const char* fileName, Attempt& attempt, LoaderCheck takes, const char* what) {
     const char* heard = attempt.takeReason();
     irr::io::IFileSystem* fs = context.Device->getFileSystem();
@@ -139,11 +168,6 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
         return;
     }
     const bool archived = inAnArchive(fs, path);
-    struct stat info {};
-    if (!archived && stat(fileName, &info) == 0 && S_ISDIR(info.st_mode)) {
-        fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
-        return;
-    }
     irr::io::IReadFile* file = fs->createAndOpenFile(path);
     if (!file) {
         // The system's reason, when the file is one of its own.

@@ -84,11 +84,19 @@ bool imageLoaderTakes(irr::io::IReadFile* file);
 // ("permission denied"), in buffer.
 const char* systemReason(int error, char* buffer, std::size_t size);
 
+// Whether a name may be handed to a loader: an entry of a mounted archive,
+// a regular file, or nothing at all (the loader's failure then says where it
+// was looked for). A folder, FIFO, device or socket is refused at once as a
+// failure of function, with its reason ("it is a folder, not a file", "it is
+// not a regular file (a FIFO)"): read as a file, a folder never ends and a
+// FIFO never opens.
+bool loadable(const char* function, const char* fileName);
+
 // Says (as a failure of function) why a file gave nothing: it is not there
-// (with the working directory), cannot be read (the system's reason), is a
-// folder, is of a format no loader takes (what names the loaders: "mesh"),
-// or a loader took it and failed, so it is corrupt: then with what Irrlicht
-// said about it during the attempt.
+// (with the working directory), cannot be read (the system's reason), is of
+// a format no loader takes (what names the loaders: "mesh"), or a loader
+// took it and failed, so it is corrupt: then with what Irrlicht said about
+// it during the attempt.
 void notLoaded(const char* function, const char* fileName, Attempt& attempt, LoaderCheck takes, const char* what);
 
 }  // namespace vx

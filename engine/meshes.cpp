@@ -76,7 +76,7 @@ bool someMeshLoaderTakes(irr::io::IReadFile* file) {
 // Both load functions: one mesh cache, so a file loaded under one name is
 // found by the other.
 MeshHandle loadMesh(const char* function, const char* fileName) {
-    if (!started(function) || !given(function, fileName, "fileName")) return nullptr;
+    if (!started(function) || !given(function, fileName, "fileName") || !loadable(function, fileName)) return nullptr;
     Attempt attempt(function, fileName);
     irr::scene::IAnimatedMesh* mesh = context.SceneManager->getMesh(narrow(fileName));
     if (!mesh) notLoaded(function, fileName, attempt, someMeshLoaderTakes, "mesh");

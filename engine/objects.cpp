@@ -2,6 +2,8 @@
 // visibility, texturing, deletion, shadows and the material switches.
 #include "loading.h"
 
+#include <cmath>
+
 using namespace vx;
 
 namespace {
@@ -51,7 +53,8 @@ NodeHandle CreateAnimatedObject(MeshHandle m) try {
 VX_CATCH(nullptr)
 
 NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ) try {
-    if (!started(__func__) || !given(__func__, heightMapFile, "heightMapFile")) return nullptr;
+    if (!started(__func__) || !given(__func__, heightMapFile, "heightMapFile") || !loadable(__func__, heightMapFile))
+        return nullptr;
     Attempt attempt(__func__, heightMapFile);
     // Read once here to see its size, and again by the terrain.
     Held<irr::io::IReadFile> file(context.Device->getFileSystem()->createAndOpenFile(narrow(heightMapFile)));
@@ -141,6 +144,36 @@ void Create3DLine(float startX, float startY, float startZ, float endX, float en
                                     irr::core::vector3df(endX, endY, endZ), colour0(red, green, blue));
 }
 VX_CATCH()
+
+NodeHandle CreateBillboard(float width, float height) try {
+    if (!started(__func__)) return nullptr;
+    if (!(width > 0.0f && height > 0.0f) || !std::isfinite(width) || !std::isfinite(height)) {
+        misuse(__func__, "the size %g x %g is not above 0 both ways", width, height);
+        return nullptr;
+    }
+    return issue(context.SceneManager->addBillboardSceneNode(nullptr, irr::core::dimension2df(width, height), origin,
+                                                             -1));
+}
+VX_CATCH(nullptr)
+
+NodeHandle CreateTextLabel(NodeHandle h, FontHandle f, const wchar_t* text, int red, int green, int blue) try {
+    // A null text is the empty text; a 0 font the built-in one.
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    irr::gui::IGUIFont* font = nullptr;
+    if (!n || !optional<Font>(__func__, f, font)) return nullptr;
+    if (!font) font = context.GuiEnvironment->getBuiltInFont();
+    // Over the middle of the top of the node's box, where it moves and turns.
+    // A camera's box is all it sees and a light's all it reaches: over
+    // either, the label stands where it stands.
+    irr::core::vector3df over(0, 0, 0);
+    if (!Camera::fits(*n) && !Light::fits(*n)) {
+        const irr::core::aabbox3df& box = n->getBoundingBox();
+        over.set(box.getCenter().X, box.MaxEdge.Y, box.getCenter().Z);
+    }
+    return issue(context.SceneManager->addTextSceneNode(font, wide(text).c_str(), opaque(red, green, blue), n, over,
+                                                        -1));
+}
+VX_CATCH(nullptr)
 
 // ---- Names, ids, visibility ---------------------------------------------
 

@@ -1,5 +1,12 @@
-// Placement: position, rotation and scale of any scene node, relative to its parent.
+// Placement: position, rotation and scale of any scene node, relative to its
+// parent; moving and turning along the node's own axes, aiming, parenting,
+// and where two nodes are in the world.
+#include "placement.h"
+
 #include "handles.h"
+#include "response.h"
+
+#include <cmath>
 
 using namespace vx;
 
@@ -11,7 +18,10 @@ using irr::scene::ISceneNode;
 // The three placements a node keeps, each with its getter and setter.
 struct Position {
     static vector3df get(ISceneNode* n) { return n->getPosition(); }
-    static void set(ISceneNode* n, const vector3df& v) { n->setPosition(v); }
+    static void set(ISceneNode* n, const vector3df& v) {
+        n->setPosition(v);
+        placedAnew(n);
+    }
 };
 struct Rotation {
     static vector3df get(ISceneNode* n) { return n->getRotation(); }
@@ -126,3 +136,184 @@ VX_CATCH()
 
 void ObjectScaleVector(NodeHandle n, Vec3* outScale) try { getVector<Scale>(__func__, n, outScale, "outScale"); }
 VX_CATCH()
+
+// ---- The node's own axes, parents, the world -------------------------------
+
+void vx::updateWorld(ISceneNode* n) {
+    if (ISceneNode* parent = n->getParent()) updateWorld(parent);
+    n->updateAbsolutePosition();
+}
+
+void vx::updateWorldBelow(ISceneNode* top) {
+    top->updateAbsolutePosition();
+    for (ISceneNode* child : top->getChildren()) updateWorldBelow(child);
+}
+
+namespace {
+
+using irr::core::matrix4;
+
+matrix4 turnOf(const vector3df& degrees) {
+    matrix4 m;
+    m.setRotationDegrees(degrees);
+    return m;
+}
+
+// How the node is turned in the world (a pure rotation); its world placement
+// must be up to date. A camera is turned where it looks: a fixed camera's
+// rotation says nothing of that.
+matrix4 worldTurn(ISceneNode* n) {
+    if (Camera::fits(*n)) {
+        auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+        const vector3df look = cam->getTarget() - cam->getAbsolutePosition();
+        if (!look.equals(vector3df(0, 0, 0))) return turnOf(look.getHorizontalAngle());
+    }
+    return turnOf(n->getAbsoluteTransformation().getRotationDegrees());
+}
+
+// Turns the node to a rotation in the world; a camera looks along its new
+// forward axis, as far ahead as it looked.
+void setWorldTurn(ISceneNode* n, const matrix4& turn) {
+    matrix4 relative = turn;
+    if (ISceneNode* parent = n->getParent())
+        relative = turnOf(parent->getAbsoluteTransformation().getRotationDegrees()).getTransposed() * turn;
+    const bool camera = Camera::fits(*n);
+    float reach = 1.0f;
+    if (camera) {
+        auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+        reach = std::fmax(1.0f, (cam->getTarget() - cam->getAbsolutePosition()).getLength());
+    }
+    n->setRotation(relative.getRotationDegrees());
+    n->updateAbsolutePosition();
+    if (camera) {
+        auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+        vector3df forward(0, 0, 1);
+        turn.rotateVect(forward);
+        cam->setTarget(cam->getAbsolutePosition() + forward * reach);
+    }
+}
+
+// Places the node at a point of the world.
+void setWorldPosition(ISceneNode* n, const vector3df& world) {
+    vector3df relative = world;
+    if (ISceneNode* parent = n->getParent()) {
+        matrix4 inverse;
+        if (parent->getAbsoluteTransformation().getInverse(inverse)) inverse.transformVect(relative);
+    }
+    n->setPosition(relative);
+    n->updateAbsolutePosition();
+}
+
+bool finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+
+// The node's box in the world; a camera's box is all it sees and a light's
+// all it reaches, so each counts as the point where it stands.
+irr::core::aabbox3df worldBox(ISceneNode* n) {
+    if (Camera::fits(*n) || Light::fits(*n)) return irr::core::aabbox3df(n->getAbsolutePosition());
+    return n->getTransformedBoundingBox();
+}
+
+}  // namespace
+
+void MoveObject(NodeHandle h, float x, float y, float z) try {
+    ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    if (!finite(x, y, z)) {
+        misuse(__func__, "the move (%g, %g, %g) is not a finite vector", x, y, z);
+        return;
+    }
+    updateWorld(n);
+    vector3df step(x, y, z);
+    worldTurn(n).rotateVect(step);
+    setWorldPosition(n, n->getAbsolutePosition() + step);
+    // A camera walks on looking the same way.
+    if (Camera::fits(*n)) {
+        auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+        cam->setTarget(cam->getTarget() + step);
+    }
+}
+VX_CATCH()
+
+void TurnObject(NodeHandle h, float x, float y, float z) try {
+    ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    if (!finite(x, y, z)) {
+        misuse(__func__, "the turn (%g, %g, %g) is not a finite rotation", x, y, z);
+        return;
+    }
+    updateWorld(n);
+    setWorldTurn(n, worldTurn(n) * turnOf(vector3df(x, y, z)));
+}
+VX_CATCH()
+
+void PointObject(NodeHandle h, float x, float y, float z) try {
+    ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    const vector3df point(x, y, z);
+    updateWorld(n);
+    const vector3df toPoint = point - n->getAbsolutePosition();
+    if (!finite(x, y, z) || toPoint.equals(vector3df(0, 0, 0))) {
+        misuse(__func__, "the point (%g, %g, %g) is where the node stands, or no point: it would face nowhere", x, y,
+               z);
+        return;
+    }
+    setWorldTurn(n, turnOf(toPoint.getHorizontalAngle()));
+}
+VX_CATCH()
+
+void SetObjectParent(NodeHandle h, NodeHandle parentHandle, int keepWorld) try {
+    ISceneNode* n = live<Node>(__func__, h);
+    ISceneNode* parent = nullptr;
+    if (!n || !optional<Node>(__func__, parentHandle, parent)) return;
+    if (!parent) parent = context.SceneManager->getRootSceneNode();
+    if (parent == n) {
+        misuse(__func__, "a node cannot be its own parent");
+        return;
+    }
+    for (ISceneNode* above = parent->getParent(); above; above = above->getParent())
+        if (above == n) {
+            misuse(__func__, "%p is under the node: it cannot become its parent", static_cast<void*>(parent));
+            return;
+        }
+    if (parent == n->getParent()) return;
+    if (!flag32(keepWorld)) {
+        n->setParent(parent);
+        placedAnew(n);
+        return;
+    }
+    updateWorld(n);
+    updateWorld(parent);
+    matrix4 inverse;
+    if (!parent->getAbsoluteTransformation().getInverse(inverse)) {
+        fail(__func__, "the new parent is scaled to nothing: the node cannot keep its place under it");
+        return;
+    }
+    const matrix4 relative = inverse * n->getAbsoluteTransformation();
+    n->setParent(parent);
+    n->setPosition(relative.getTranslation());
+    n->setRotation(relative.getRotationDegrees());
+    n->setScale(relative.getScale());
+    n->updateAbsolutePosition();
+    placedAnew(n);
+}
+VX_CATCH()
+
+int ObjectsOverlap(NodeHandle a, NodeHandle b) try {
+    ISceneNode* first = live<Node>(__func__, a);
+    ISceneNode* second = live<Node>(__func__, b);
+    if (!first || !second) return 0;
+    updateWorld(first);
+    updateWorld(second);
+    return truth(worldBox(first).intersectsWithBox(worldBox(second)));
+}
+VX_CATCH(0)
+
+float ObjectDistance(NodeHandle a, NodeHandle b) try {
+    ISceneNode* first = live<Node>(__func__, a);
+    ISceneNode* second = live<Node>(__func__, b);
+    if (!first || !second) return 0.0f;
+    updateWorld(first);
+    updateWorld(second);
+    return first->getAbsolutePosition().getDistanceFrom(second->getAbsolutePosition());
+}
+VX_CATCH(0.0f)

@@ -202,7 +202,12 @@ VX_CATCH(0)
 
 int SetPlaybackSpeed(SoundHandle h, float speed) try {
     vxsound::Sound* s = playing(__func__, h);
-    return s ? truth(s->setSpeed(speed)) : 0;
+    if (!s) return 0;
+    if (!(speed >= vxsound::kSlowestSpeed && speed <= vxsound::kFastestSpeed)) {
+        misuse(__func__, "a speed of %g is refused: it must lie between 1/64 and 8", static_cast<double>(speed));
+        return 0;
+    }
+    return truth(s->setSpeed(speed));
 }
 VX_CATCH(0)
 

@@ -6,7 +6,8 @@
 using namespace vx;
 
 FontHandle LoadBitmapFont(const char* fileName) try {
-    if (!started(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    if (!started(__func__) || !given(__func__, fileName, "fileName") || !loadable(__func__, fileName))
+        return nullptr;
     Attempt attempt(__func__, fileName);
     irr::gui::IGUIFont* f = context.Device->getGUIEnvironment()->getFont(narrow(fileName));
     if (!f) notLoaded(__func__, fileName, attempt, imageLoaderTakes, "image");

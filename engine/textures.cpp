@@ -46,7 +46,8 @@ using irr::core::position2di;
 using irr::core::recti;
 
 TextureHandle LoadTexture(const char* fileName) try {
-    if (!started(__func__) || !given(__func__, fileName, "fileName")) return nullptr;
+    if (!started(__func__) || !given(__func__, fileName, "fileName") || !loadable(__func__, fileName))
+        return nullptr;
     Attempt attempt(__func__, fileName);
     ITexture* t = context.VideoDriver->getTexture(narrow(fileName));
     if (!t) notLoaded(__func__, fileName, attempt, imageLoaderTakes, "image");

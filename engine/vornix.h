@@ -22,10 +22,10 @@
  *    "*" (pos* stands for posX, posY, posZ); tag is one of
  *      flag intflag          the kinds of flag below
  *      VX_FOG, VX_KEY, ...   one of the constants named so (VX_FOG_...)
- *      world world/ms world/s world/px world/step 1/world 1/world2
+ *      world world/ms world/s world/s2 world/px world/step 1/world 1/world2
  *                            world units, per millisecond, per second, per
- *                            pixel, per brightness step; per world unit and
- *                            per square world unit
+ *                            second per second, per pixel, per brightness
+ *                            step; per world unit and per square world unit
  *      deg deg/width rad     degrees, degrees per window width, radians
  *      px ms bits            pixels, milliseconds, bits
  *      0..255 0..1           integer 0-255 (low byte), float 0.0-1.0
@@ -542,7 +542,7 @@ VX_API float GetObjectFrame(NodeHandle node);
 
 /* A fixed camera; it becomes the active camera. pos, target: world units. @pos*,target* world */
 VX_API NodeHandle CreateCamera(float posX, float posY, float posZ, float targetX, float targetY, float targetZ);
-/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: kept, but cameras have no gravity here and do not jump. @rotateSpeed deg/width @moveSpeed world/ms @id id @keyMapSize count @noVerticalMovement flag @jumpSpeed unused */
+/* A first-person camera steered by mouse and keys; it becomes the active camera. rotateSpeed: degrees per window width the mouse moves; moveSpeed: world units per millisecond; keyMap: keyMapSize entries, or 0 for the arrow keys (entries with an unknown action are skipped); noVerticalMovement: flag; jumpSpeed: the upward speed of a jump (the jump key) once the camera has a collision response (AddCollisionResponse); without one it does not jump. @rotateSpeed deg/width @moveSpeed world/ms @id id @keyMapSize count @noVerticalMovement flag @jumpSpeed world/s */
 VX_API NodeHandle CreateFPSCamera(NodeHandle parent, float rotateSpeed, float moveSpeed, int id, const KeyMapEntry* keyMap, int keyMapSize, int noVerticalMovement, float jumpSpeed);
 /* Sets the vertical field of view. fov: radians. @fov rad */
 VX_API void SetCameraFOV(NodeHandle camera, float fov);
@@ -664,7 +664,7 @@ VX_API unsigned int GetPlayLength(SoundHandle sound);
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
 /* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal. @speed factor */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
 /* Sets the sound's volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
@@ -735,6 +735,31 @@ VX_API int SaveScreenShot(const char* fileName);
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives. */
 VX_API void ClearErrorText(void);
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not a finite vector"). @x,y,z world */
+VX_API void MoveObject(NodeHandle node, float x, float y, float z);
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not a finite rotation"). @x,y,z deg */
+VX_API void TurnObject(NodeHandle node, float x, float y, float z);
+/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; refused for the point where the node stands ("the point (…) is where the node stands, or no point: it would face nowhere"). @x,y,z world */
+VX_API void PointObject(NodeHandle node, float x, float y, float z);
+/* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself ("a node cannot be its own parent") or a node under it ("0x… is under the node: it cannot become its parent"). keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
+VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
+/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. */
+VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
+/* Extension: the distance between the two nodes' positions in the world, in world units. */
+VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world */
+VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
+/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). */
+VX_API int ObjectOnGround(NodeHandle node);
+/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response: "the node has no collision response (AddCollisionResponse)"). speed: world units per second. @speed world/s */
+VX_API void JumpObject(NodeHandle node, float speed);
+/* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges). The selector's triangles are tested (exact); with selector 0 the visible nodes' bounding boxes are (fast; cameras, lights and labels are not hit). Refused with no active camera ("there is no active camera to look through"). @x,y 0..1 @outPoint world */
+VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);
+/* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0 (else refused: "the size … x … is not above 0 both ways"). @width,height world */
+VX_API NodeHandle CreateBillboard(float width, float height);
+/* Extension: a text label over the node (a child of it, at the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. With font 0 the built-in font is used; text: wide text; red, green, blue: 0-255. @red,green,blue 0..255 */
+VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_t* text, int red, int green, int blue);
+
 
 #ifdef __cplusplus
 }

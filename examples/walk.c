@@ -2,28 +2,25 @@
  * walk: a walk through a level, with collision.
  *
  * Loads the Quake 3 level from its archive and walks a camera through it:
- * the arrow keys walk and turn, and every step goes through the level's
- * triangles as an ellipsoid, so the walker slides along walls, climbs stairs
- * and falls to the floor instead of passing through them. Left alone (as
- * when drawing a set number of frames) it walks ahead by itself, turning
- * slowly.
+ * the arrow keys walk and turn. The camera has a collision response: its
+ * body is an ellipsoid that slides along walls, climbs stairs and falls to
+ * the floor under gravity instead of passing through them, so the walk
+ * itself only turns and steps ahead. Left alone (as when drawing a set
+ * number of frames) it walks ahead by itself, turning slowly.
  */
 #include "example.h"
 
 #include <math.h>
 #include <wchar.h>
 
-#define PI 3.14159265f
-
 int main(void) {
     Example ex;
     MeshHandle mesh;
-    NodeHandle level, camera, hit;
+    NodeHandle level, camera;
     SelectorHandle walls;
     FontHandle font;
-    Vec3 at = {1750.0f, 149.0f, 1369.0f}; /* where the walker's eyes are */
-    Vec3 next;
-    float heading = 270.0f;               /* degrees: 0 looks along +Z, 90 along +X */
+    Vec3 at;
+    float heading = 270.0f; /* degrees: 0 looks along +Z, 90 along +X */
     float step, turn;
     wchar_t line[96];
 
@@ -36,15 +33,20 @@ int main(void) {
     mesh = LoadMesh("20kdm2.bsp");
     if (!font || !mesh) return example_fail(&ex, "cannot load the font or the level");
     level = CreateOctreeObject(mesh);
-    /* The level's triangles, for the collision queries. */
+    /* The level's triangles, for the collision response. */
     walls = CreateOctreeCollisionStatic(mesh, level);
     if (!level || !walls) return example_fail(&ex, "cannot make the level's object or its selector");
 
-    camera = CreateCamera(at.X, at.Y, at.Z, at.X + 1.0f, at.Y, at.Z);
+    /* The walker's eyes, looking along -X; its body an ellipsoid 30 wide
+     * and 50 high whose centre lies 30 below the eyes, pulled down by 800
+     * units per second per second. */
+    camera = CreateCamera(1750.0f, 149.0f, 1369.0f, 1749.0f, 149.0f, 1369.0f);
+    if (!AddCollisionResponse(camera, walls, 30.0f, 50.0f, 30.0f, 800.0f, 30.0f))
+        return example_fail(&ex, "cannot give the camera a collision response");
 
     while (example_frame(&ex)) {
         /* What the walker wants this frame: turn (degrees) and step (world
-         * units), a fixed amount per frame. */
+         * units), a fixed amount per frame, along its own axes. */
         step = 0.0f;
         turn = 0.0f;
         if (KeyDown(VX_KEY_UP)) step = 6.0f;
@@ -56,21 +58,12 @@ int main(void) {
             turn = 0.5f;
         }
         heading += turn;
-
-        /* The body is an ellipsoid 30 wide and 50 high around the eyes; the
-         * move is the step ahead plus a fall of 4 units a frame (gravity).
-         * The query slides it along whatever it touches and gives back where
-         * it ends. */
-        hit = 0;
-        RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30.0f, 50.0f, 30.0f,
-                               step * sinf(heading * PI / 180.0f), -4.0f, step * cosf(heading * PI / 180.0f),
-                               &next, &hit);
-        at = next;
-        SetCameraPosition(camera, at.X, at.Y, at.Z);
-        SetCameraTarget(camera, at.X + sinf(heading * PI / 180.0f), at.Y, at.Z + cosf(heading * PI / 180.0f));
+        TurnObject(camera, 0.0f, turn, 0.0f);
+        MoveObject(camera, 0.0f, 0.0f, step);
 
         BeginScene(166, 235, 255);
-        DrawScene();
+        DrawScene(); /* the response moves the camera as the scene is drawn */
+        ObjectPositionVector(camera, &at);
         swprintf(line, sizeof line / sizeof line[0], L"at %.0f, %.0f, %.0f facing %.0f degrees", at.X, at.Y, at.Z,
                  fmodf(heading, 360.0f));
         Draw2DText(font, line, 10, 10, 500, 30);

@@ -6,7 +6,6 @@
 --
 -- With VORNIX_EXAMPLE_FRAMES=N it draws exactly N frames, saves the last to
 -- VORNIX_EXAMPLE_SHOT (or walk.png) and ends.
-local ffi = require("ffi")
 local vx = require("vornix")
 
 local frames = math.max(0, tonumber(os.getenv("VORNIX_EXAMPLE_FRAMES") or "") or 0)
@@ -29,20 +28,25 @@ vx.OpenZipFile("Media/map-20kdm2.pk3", 1, 1)
 local mesh = vx.LoadMesh("20kdm2.bsp")
 if vx.isnull(font) or vx.isnull(mesh) then fail("cannot load the font or the level") end
 local level = vx.CreateOctreeObject(mesh)
--- The level's triangles, for the collision queries.
+-- The level's triangles, for the collision response.
 local walls = vx.CreateOctreeCollisionStatic(mesh, level)
 if vx.isnull(level) or vx.isnull(walls) then fail("cannot make the level's object or its selector") end
 
-local at = vx.Vec3(1750, 149, 1369) -- where the walker's eyes are
+-- The walker's eyes, looking along -X; its body an ellipsoid 30 wide and 50
+-- high whose centre lies 30 below the eyes, pulled down by 800 units per
+-- second per second.
 local heading = 270.0               -- degrees: 0 looks along +Z, 90 along +X
-local camera = vx.CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z)
-local moved, hit = vx.Vec3(), ffi.new("NodeHandle[1]")
+local camera = vx.CreateCamera(1750, 149, 1369, 1749, 149, 1369)
+if vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) == 0 then
+  fail("cannot give the camera a collision response")
+end
+local at = vx.Vec3()
 
 local frame = 0
 while not (frames > 0 and frame >= frames) and vx.EngineRunning() ~= 0 and vx.KeyDown(vx.VX_KEY_ESCAPE) == 0 do
   frame = frame + 1
   -- What the walker wants this frame: turn (degrees) and step (world
-  -- units), a fixed amount per frame.
+  -- units), a fixed amount per frame, along its own axes.
   local step, turn = 0.0, 0.0
   if vx.KeyDown(vx.VX_KEY_UP) ~= 0 then step = 6.0 end
   if vx.KeyDown(vx.VX_KEY_DOWN) ~= 0 then step = -6.0 end
@@ -50,20 +54,12 @@ while not (frames > 0 and frame >= frames) and vx.EngineRunning() ~= 0 and vx.Ke
   if vx.KeyDown(vx.VX_KEY_RIGHT) ~= 0 then turn = 2.0 end
   if frames > 0 then step, turn = 6.0, 0.5 end -- walking by itself
   heading = heading + turn
-  local ahead = vx.Vec3(math.sin(math.rad(heading)), 0, math.cos(math.rad(heading)))
-
-  -- The body is an ellipsoid 30 wide and 50 high around the eyes; the move
-  -- is the step ahead plus a fall of 4 units a frame (gravity). The query
-  -- slides it along whatever it touches and gives back where it ends.
-  hit[0] = nil
-  vx.RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, moved, hit)
-  at = vx.Vec3(moved.X, moved.Y, moved.Z)
-  vx.SetCameraPosition(camera, at.X, at.Y, at.Z)
-  local look = at + ahead
-  vx.SetCameraTarget(camera, look.X, look.Y, look.Z)
+  vx.TurnObject(camera, 0, turn, 0)
+  vx.MoveObject(camera, 0, 0, step)
 
   vx.BeginScene(166, 235, 255)
-  vx.DrawScene()
+  vx.DrawScene() -- the response moves the camera as the scene is drawn
+  vx.ObjectPositionVector(camera, at)
   vx.Draw2DText(font, string.format("at %.0f, %.0f, %.0f facing %.0f degrees", at.X, at.Y, at.Z, math.fmod(heading, 360)),
                 10, 10, 500, 30)
   vx.Draw2DText(font, "arrow keys: walk and turn", 10, 30, 500, 50)

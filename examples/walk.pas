@@ -16,9 +16,9 @@ var
   frames, frame, status: Integer;
   font: FontHandle;
   mesh: MeshHandle;
-  level, camera, hit: NodeHandle;
+  level, camera: NodeHandle;
   walls: SelectorHandle;
-  at, moved, ahead: Vec3;
+  at: Vec3;
   heading, step, turn: Single;
   shot: AnsiString;
 
@@ -44,20 +44,24 @@ begin
   mesh := LoadMesh('20kdm2.bsp');
   if IsNull(font) or IsNull(mesh) then Fail('cannot load the font or the level');
   level := CreateOctreeObject(mesh);
-  { The level's triangles, for the collision queries. }
+  { The level's triangles, for the collision response. }
   walls := CreateOctreeCollisionStatic(mesh, level);
   if IsNull(level) or IsNull(walls) then Fail('cannot make the level''s object or its selector');
 
-  at := MakeVec3(1750, 149, 1369); { where the walker's eyes are }
+  { The walker's eyes, looking along -X; its body an ellipsoid 30 wide and 50
+    high whose centre lies 30 below the eyes, pulled down by 800 units per
+    second per second. }
   heading := 270;                  { degrees: 0 looks along +Z, 90 along +X }
-  camera := CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z);
+  camera := CreateCamera(1750, 149, 1369, 1749, 149, 1369);
+  if AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) = 0 then
+    Fail('cannot give the camera a collision response');
 
   frame := 0;
   while not ((frames > 0) and (frame >= frames)) and (EngineRunning <> 0) and (KeyDown(VX_KEY_ESCAPE) = 0) do
   begin
     Inc(frame);
     { What the walker wants this frame: turn (degrees) and step (world
-      units), a fixed amount per frame. }
+      units), a fixed amount per frame, along its own axes. }
     step := 0;
     turn := 0;
     if KeyDown(VX_KEY_UP) <> 0 then step := 6;
@@ -70,19 +74,12 @@ begin
       turn := 0.5;
     end;
     heading := heading + turn;
-    ahead := MakeVec3(Sin(DegToRad(heading)), 0, Cos(DegToRad(heading)));
-
-    { The body is an ellipsoid 30 wide and 50 high around the eyes; the move
-      is the step ahead plus a fall of 4 units a frame (gravity). The query
-      slides it along whatever it touches and gives back where it ends. }
-    hit := nil;
-    RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, @moved, @hit);
-    at := moved;
-    SetCameraPosition(camera, at.X, at.Y, at.Z);
-    SetCameraTarget(camera, at.X + ahead.X, at.Y + ahead.Y, at.Z + ahead.Z);
+    TurnObject(camera, 0, turn, 0);
+    MoveObject(camera, 0, 0, step);
 
     BeginScene(166, 235, 255);
-    DrawScene;
+    DrawScene; { the response moves the camera as the scene is drawn }
+    ObjectPositionVector(camera, @at);
     Draw2DText(font, UnicodeString(Format('at %.0f, %.0f, %.0f facing %.0f degrees',
                [at.X, at.Y, at.Z, FMod(heading, 360)])), 10, 10, 500, 30);
     Draw2DText(font, 'arrow keys: walk and turn', 10, 30, 500, 50);

@@ -34,38 +34,36 @@ mesh = vx.LoadMesh("20kdm2.bsp")
 if not font or not mesh:
     fail("cannot load the font or the level")
 level = vx.CreateOctreeObject(mesh)
-# The level's triangles, for the collision queries.
+# The level's triangles, for the collision response.
 walls = vx.CreateOctreeCollisionStatic(mesh, level)
 if not level or not walls:
     fail("cannot make the level's object or its selector")
 
-at = vx.Vec3(1750, 149, 1369)   # where the walker's eyes are
+# The walker's eyes, looking along -X; its body an ellipsoid 30 wide and 50
+# high whose centre lies 30 below the eyes, pulled down by 800 units per
+# second per second.
 heading = 270.0                 # degrees: 0 looks along +Z, 90 along +X
-camera = vx.CreateCamera(at.X, at.Y, at.Z, at.X + 1, at.Y, at.Z)
+camera = vx.CreateCamera(1750, 149, 1369, 1749, 149, 1369)
+if not vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30):
+    fail("cannot give the camera a collision response")
+at = vx.Vec3()
 
 frame = 0
 while not (frames and frame >= frames) and vx.EngineRunning() and not vx.KeyDown(vx.VX_KEY_ESCAPE):
     frame += 1
     # What the walker wants this frame: turn (degrees) and step (world
-    # units), a fixed amount per frame.
+    # units), a fixed amount per frame, along its own axes.
     step = 6.0 if vx.KeyDown(vx.VX_KEY_UP) else -6.0 if vx.KeyDown(vx.VX_KEY_DOWN) else 0.0
     turn = -2.0 if vx.KeyDown(vx.VX_KEY_LEFT) else 2.0 if vx.KeyDown(vx.VX_KEY_RIGHT) else 0.0
     if frames:  # walking by itself
         step, turn = 6.0, 0.5
     heading += turn
-    ahead = vx.Vec3(math.sin(math.radians(heading)), 0, math.cos(math.radians(heading)))
-
-    # The body is an ellipsoid 30 wide and 50 high around the eyes; the move
-    # is the step ahead plus a fall of 4 units a frame (gravity). The query
-    # slides it along whatever it touches and gives back where it ends.
-    moved, hit = vx.Vec3(), vx.NodeHandle()
-    vx.RaycastEllipsoidFloats(walls, at.X, at.Y, at.Z, 30, 50, 30, step * ahead.X, -4, step * ahead.Z, moved, hit)
-    at = moved
-    vx.SetCameraPosition(camera, at.X, at.Y, at.Z)
-    vx.SetCameraTarget(camera, *(at + ahead))
+    vx.TurnObject(camera, 0, turn, 0)
+    vx.MoveObject(camera, 0, 0, step)
 
     vx.BeginScene(166, 235, 255)
-    vx.DrawScene()
+    vx.DrawScene()  # the response moves the camera as the scene is drawn
+    vx.ObjectPositionVector(camera, at)
     vx.Draw2DText(font, "at %.0f, %.0f, %.0f facing %.0f degrees" % (at.X, at.Y, at.Z, math.fmod(heading, 360)),
                   10, 10, 500, 30)
     vx.Draw2DText(font, "arrow keys: walk and turn", 10, 30, 500, 50)

@@ -1,7 +1,11 @@
 #include "decoder.h"
 
+#include <fcntl.h>
 #include <mpg123.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cctype>
@@ -110,15 +114,56 @@ std::unique_ptr<Decoder> openMpeg(const std::string& path, std::string& error) {
     return decoder;
 }
 
+// Whether the decoders may open the name: a regular file. Opened without
+// waiting, since opening a FIFO would wait for a writer, and a folder or a
+// device never ends; an empty reason when it may.
+std::string notPlayable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot open the file: ") + std::strerror(errno);
+    struct stat info {};
+    const int rc = fstat(fd, &info);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) return std::string("cannot open the file: ") + std::strerror(error);
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode)) return "it is not a regular file (a FIFO)";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is not a regular file (a device)";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    return "";
+}
+
+// libsndfile keeps the Vorbis decoder's state (about 6 KB) when it fails to
+// open an Ogg Vorbis stream whose headers are cut off or damaged. Such a
+// stream is found first through libvorbisfile, which reads the same headers
+// and gives back all it took: an empty reason when the file is no Ogg
+// Vorbis stream or its headers are whole.
+std::string vorbisHeadersDamaged(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "";
+    // An Ogg page whose first packet is a Vorbis identification header.
+    unsigned char head[35] = {};
+    const bool vorbis = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "OggS", 4) == 0 &&
+                        std::memcmp(head + 28, "\x01vorbis", 7) == 0;
+    if (!vorbis) {
+        std::fclose(file);
+        return "";
+    }
+    std::rewind(file);
+    OggVorbis_File stream;
+    if (ov_test(file, &stream, nullptr, 0) != 0) {
+        std::fclose(file);  // not taken by a failed ov_test
+        return "cannot decode it: its Ogg Vorbis headers are cut off or damaged";
+    }
+    ov_clear(&stream);  // closes the file
+    return "";
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> openDecoder(const std::string& path, std::string& error) {
-    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
-        error = std::string("cannot open the file: ") + std::strerror(errno);
-        return nullptr;
-    }
+    error = notPlayable(path);
+    if (error.empty()) error = vorbisHeadersDamaged(path);
+    if (!error.empty()) return nullptr;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {

@@ -202,6 +202,8 @@ bool PlayingSound::seek(Millis ms) {
 }
 
 bool PlayingSound::setSpeed(float speed) {
+    // NaN is refused too.
+    if (!(speed >= kSlowestSpeed && speed <= kFastestSpeed)) return false;
     Locked locked(*device_);
     if (poll()) return false;
     alGetError();

@@ -9,23 +9,30 @@ namespace {
 
 // Files decoding to more than this are streamed in StreamMode::Auto.
 constexpr long long kStreamAboveBytes = 1 << 20;
+// The most samples (of all channels) a file decoded whole may have: 256 MB
+// of 16-bit samples, 25 minutes of 44.1 kHz stereo. Longer files are played
+// streamed; OpenAL's buffers would take up to 2 GB, but a game that asks for
+// that much at once is better told.
+constexpr long long kWholeMostSamples = 1LL << 27;
 
 }  // namespace
 
 bool decodeWhole(Decoder& decoder, DecodedFile& out, std::string& error, const std::function<void()>& eachBlock) {
     const int channels = decoder.channels();
-    // OpenAL buffers hold at most 2 GiB.
-    const long long most = (std::numeric_limits<ALsizei>::max() / 2) / channels;
     const long chunk = 65536;
+    const long long most = kWholeMostSamples / channels;
+    const auto tooLong = [&error] {
+        error = "it is too long to be decoded as a whole (over 2^27 samples, 256 MB; play it streamed)";
+        return false;
+    };
+    // A length the file claims is believed only as far as the limit: a
+    // header claiming more is refused before anything is read.
+    if (decoder.frames() > most) return tooLong();
     std::vector<int16_t> pcm;
-    if (decoder.frames() > 0 && decoder.frames() + chunk <= most)
-        pcm.reserve(static_cast<std::size_t>((decoder.frames() + chunk) * channels));
+    if (decoder.frames() > 0) pcm.reserve(static_cast<std::size_t>((decoder.frames() + chunk) * channels));
     long long total = 0;
     for (;;) {
-        if (total + chunk > most) {
-            error = "it is too long to be decoded as a whole (play it streamed)";
-            return false;
-        }
+        if (total > most) return tooLong();
         pcm.resize(static_cast<std::size_t>((total + chunk) * channels));
         long got = decoder.read(pcm.data() + total * channels, chunk);
         if (eachBlock) eachBlock();

@@ -28,6 +28,12 @@ struct Vector3 {
 using Millis = std::uint32_t;
 // A length or offset that is not known, or the offset of a finished sound.
 constexpr Millis kUnknownMillis = 0xFFFFFFFFu;
+// The speeds a sound plays at, as factors of its own. At 8 (three octaves
+// up) a stream's buffers (32768 frames, 0.74 s at 44.1 kHz) still hold
+// 93 ms, ahead of a client that refills them at 11 frames a second; at 1/64
+// (six octaves down) a second of sound lasts a minute; slower is stopped.
+constexpr float kSlowestSpeed = 1.0f / 64;
+constexpr float kFastestSpeed = 8.0f;
 
 // What an engine does besides playing, combined with |.
 enum EngineOption : unsigned {
@@ -102,7 +108,8 @@ public:
     virtual Millis offset() = 0;
     // Seeks (streamed sounds too); false on a finished sound or beyond the end.
     virtual bool seek(Millis offset) = 0;
-    // Plays faster or slower (and higher or lower); false when refused.
+    // Plays faster or slower (and higher or lower); false when refused, as
+    // is any speed outside kSlowestSpeed to kFastestSpeed.
     virtual bool setSpeed(float speed) = 0;
     virtual void setVolume(float volume) = 0;
     // Distance up to which a 3D sound plays at full volume (1 by default).

@@ -1,7 +1,12 @@
 // Triangle selectors, ray casts against nodes and triangles, and ellipsoid
 // movement, on the real BSP level and on simple objects.
+#include "events.h"
 #include "harness.h"
+#include "placement.h"
+#include "scene_fixtures.h"
 
+#include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -370,4 +375,297 @@ TEST(RayCasts, SlideQueriesReturnOne) {
     EXPECT_EQ(GetSlideX(), 1);
     EXPECT_EQ(GetSlideY(), 1);
     EXPECT_EQ(GetSlideZ(), 1);
+}
+
+// ---- Collision responses ------------------------------------------------------
+
+namespace {
+
+// A small level, symmetric about x = 0: a floor at y 0, a wall across at
+// z 150 facing the start, and in the middle a step 10 high from z 20 to 100.
+// Each face faces the open side (the loader turns the file's X round, and
+// with it the order of a face's corners).
+const float wallZ = 150.f, stepTop = 10.f, stepNear = 20.f;
+const char* const levelObj = R"(v -300 0 -300
+v 300 0 -300
+v 300 0 300
+v -300 0 300
+v -300 0 150
+v 300 0 150
+v 300 200 150
+v -300 200 150
+v -40 0 20
+v 40 0 20
+v 40 10 20
+v -40 10 20
+v -40 0 100
+v 40 0 100
+v 40 10 100
+v -40 10 100
+f 1 3 2
+f 1 4 3
+f 5 7 6
+f 5 8 7
+f 9 11 10
+f 9 12 11
+f 12 15 11
+f 12 16 15
+f 10 15 14
+f 10 11 15
+f 13 12 9
+f 13 16 12
+f 13 14 15
+f 13 15 16
+)";
+
+// The body walking it: an ellipsoid 20 high each way from its centre, the
+// eye 15 above the centre, so that the eye stands 35 above what it stands on.
+const float radiusY = 20.f, eyeOffset = 15.f, standing = radiusY + eyeOffset;
+const float gravity = 500.f;
+
+// The device clock held still and moved by hand, a frame drawn at each step.
+class HeldClock {
+public:
+    HeldClock() : timer_(vx::context.Device->getTimer()) {
+        timer_->stop();
+        now_ = timer_->getTime();
+    }
+    ~HeldClock() { timer_->start(); }
+    void frameAfter(irr::u32 ms) {
+        now_ += ms;
+        timer_->setTime(now_);
+        vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    }
+    // Frames of step ms until ms have passed.
+    void run(irr::u32 ms, irr::u32 step) {
+        for (irr::u32 t = 0; t < ms; t += step) frameAfter(step);
+    }
+
+private:
+    irr::ITimer* timer_;
+    irr::u32 now_;
+};
+
+class Walking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vxtest::startEngine();
+        DeleteAllObjects();
+        const std::string file = vxtest::tempPath("level.obj");
+        std::ofstream(file) << levelObj;
+        mesh = LoadMesh(file.c_str());
+        ASSERT_NE(mesh, nullptr);
+        level = CreateOctreeObject(mesh);
+        world = CreateOctreeCollisionStatic(mesh, level);
+        ASSERT_NE(world, nullptr);
+    }
+    void TearDown() override {
+        vxtest::drainQueues();
+        DeleteAllObjects();
+        DeleteMesh(mesh);
+    }
+    // A first-person camera at a point looking along +Z, walking 0.1 units a
+    // millisecond with the arrow keys, with a response.
+    NodeHandle walker(float x, float y, float z, float jumpSpeed = 0.f) {
+        NodeHandle camera = CreateFPSCamera(nullptr, 0.f, 0.1f, -1, nullptr, 0, 1, jumpSpeed);
+        SetCameraPosition(camera, x, y, z);
+        SetCameraTarget(camera, x, y, z + 100);
+        EXPECT_EQ(AddCollisionResponse(camera, world, 10, radiusY, 10, gravity, eyeOffset), 1);
+        return camera;
+    }
+    static void hold(irr::EKEY_CODE key, bool down) { vx::receiver().OnEvent(vxtest::keyEvent(key, down)); }
+
+    MeshHandle mesh = nullptr;
+    NodeHandle level = nullptr;
+    SelectorHandle world = nullptr;
+};
+
+}  // namespace
+
+// Dropped from 100 above the floor, the body falls as gravity says, whatever
+// the frame rate, and comes to rest standing on the floor within a second.
+TEST_F(Walking, DroppedBodyFallsByItsGravityAndLandsOnTheFloor) {
+    for (const irr::u32 step : {5u, 20u, 40u}) {
+        NodeHandle camera = walker(100, 100, -100);
+        HeldClock clock;
+        clock.frameAfter(step);  // the response starts from here
+        EXPECT_EQ(ObjectOnGround(camera), 0);
+        clock.run(200, step);
+        // 0.2 s under 500 units/s/s: 10 units down (each frame falls at least
+        // a hair's breadth).
+        EXPECT_NEAR(100.f - ObjectPositionY(camera), 0.5f * gravity * 0.2f * 0.2f, 1.f) << step << " ms frames";
+        EXPECT_EQ(ObjectOnGround(camera), 0);
+        clock.run(800, step);
+        EXPECT_NEAR(ObjectPositionY(camera), standing, 0.1f) << step << " ms frames";
+        EXPECT_EQ(ObjectOnGround(camera), 1);
+        const float rested = ObjectPositionY(camera);
+        clock.run(200, step);
+        EXPECT_EQ(ObjectPositionY(camera), rested);
+        ObjectDelete(camera);
+    }
+}
+
+// Walking with the Up key held: stopped by the wall, up the step.
+TEST_F(Walking, KeysWalkIntoTheWallButNotThroughAndUpTheStep) {
+    NodeHandle beside = walker(150, standing, 0);  // off the step, facing the wall 150 ahead
+    NodeHandle onto = walker(0, standing, -50);    // facing the step 70 ahead
+    HeldClock clock;
+    clock.run(100, 10);
+    for (NodeHandle camera : {beside, onto}) {
+        SetActiveCamera(camera);
+        hold(irr::KEY_UP, true);
+        clock.run(3000, 10);  // 300 units' walk
+        hold(irr::KEY_UP, false);
+        clock.run(100, 10);
+    }
+    // Against the wall, its ellipsoid 10 deep.
+    EXPECT_NEAR(ObjectPositionZ(beside), wallZ - 10.f, 0.5f);
+    EXPECT_NEAR(ObjectPositionY(beside), standing, 0.1f);
+    EXPECT_NEAR(ObjectPositionX(beside), 150.f, 0.1f);
+    // Up the step and on, then down off it to the wall.
+    EXPECT_NEAR(ObjectPositionZ(onto), wallZ - 10.f, 0.5f);
+    EXPECT_NEAR(ObjectPositionY(onto), standing, 0.1f);
+    // Halfway: on the step.
+    SetCameraPosition(onto, 0, standing, -50);
+    SetCameraTarget(onto, 0, standing, 100);
+    clock.run(100, 10);
+    hold(irr::KEY_UP, true);
+    clock.run(1100, 10);  // 110 units: z 60, over the step
+    hold(irr::KEY_UP, false);
+    clock.run(300, 10);
+    EXPECT_GT(ObjectPositionZ(onto), stepNear + 20.f);  // climbing slows it a little
+    EXPECT_LT(ObjectPositionZ(onto), 100.f - 20.f);
+    EXPECT_NEAR(ObjectPositionY(onto), stepTop + standing, 0.1f);
+    EXPECT_EQ(ObjectOnGround(onto), 1);
+}
+
+// A jump rises to speed^2 / (2 gravity) and lands again; in the air another
+// jump does nothing. The first-person camera's own jump key does the same with
+// its jump speed.
+TEST_F(Walking, JumpRisesAndLands) {
+    const float speed = 200.f, peak = speed * speed / (2.f * gravity);  // 40 units, 0.8 s up and down
+    struct Way {
+        const char* name;
+        float cameraJumpSpeed;
+        void (*jump)(NodeHandle);
+    };
+    const Way ways[] = {
+        {"JumpObject", 0.f, [](NodeHandle c) { JumpObject(c, 200.f); }},
+        {"the jump key", 200.f, [](NodeHandle) { hold(irr::KEY_KEY_J, true); }},
+    };
+    for (const Way& way : ways) {
+        NodeHandle camera = walker(150, standing + 5, -100, way.cameraJumpSpeed);
+        HeldClock clock;
+        clock.run(500, 10);
+        ASSERT_EQ(ObjectOnGround(camera), 1) << way.name;
+        way.jump(camera);
+        float highest = 0.f;
+        for (int i = 0; i < 100; ++i) {
+            clock.frameAfter(10);
+            hold(irr::KEY_KEY_J, false);
+            if (i == 20) JumpObject(camera, 1000.f);  // in the air: nothing
+            highest = std::fmax(highest, ObjectPositionY(camera) - standing);
+        }
+        EXPECT_NEAR(highest, peak, 1.5f) << way.name;
+        EXPECT_NEAR(ObjectPositionY(camera), standing, 0.1f) << way.name;
+        EXPECT_EQ(ObjectOnGround(camera), 1) << way.name;
+        ObjectDelete(camera);
+    }
+}
+
+// Placing the body puts it there, through the wall; its selector ending (the
+// level deleted) lets it fall free; a second response replaces the first.
+TEST_F(Walking, PlacedWhereToldFreedWithItsWorldReplacedBySecond) {
+    NodeHandle camera = walker(150, standing, 0);
+    HeldClock clock;
+    clock.run(100, 10);
+    SetObjectPosition(camera, 150, standing, 250);  // beyond the wall
+    clock.run(100, 10);
+    EXPECT_NEAR(ObjectPositionZ(camera), 250.f, 0.01f);
+    EXPECT_EQ(ObjectOnGround(camera), 1);
+
+    // Floating: no gravity, so never on the ground.
+    EXPECT_EQ(AddCollisionResponse(camera, world, 10, radiusY, 10, 0.f, eyeOffset), 1);
+    YpositionObject(camera, 100);
+    clock.run(300, 10);
+    EXPECT_NEAR(ObjectPositionY(camera), 100.f, 0.01f);
+    EXPECT_EQ(ObjectOnGround(camera), 0);
+
+    EXPECT_EQ(AddCollisionResponse(camera, world, 10, radiusY, 10, gravity, eyeOffset), 1);
+    clock.run(1000, 10);
+    const float stood = ObjectPositionY(camera);
+    EXPECT_NEAR(stood, standing, 0.1f);
+    ObjectDelete(level);
+    clock.run(300, 10);
+    EXPECT_EQ(ObjectPositionY(camera), stood);  // no world: it stays where it was
+    EXPECT_EQ(ObjectOnGround(camera), 0);
+    MoveObject(camera, 0, -100, 0);
+    clock.run(100, 10);
+    EXPECT_NEAR(ObjectPositionY(camera), stood - 100.f, 0.01f);
+}
+
+TEST_F(Walking, ResponsesOfNoShapeOrGravityAreRefused) {
+    NodeHandle cube = CreateCube(10);
+    struct Case {
+        float rx, ry, rz, gravity, offset;
+        const char* said;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {0, 1, 1, 10, 0, "AddCollisionResponse: the radii (0, 1, 1) are not all above 0"},
+        {1, -1, 1, 10, 0, "AddCollisionResponse: the radii (1, -1, 1) are not all above 0"},
+        {1, 1, nan, 10, 0, "AddCollisionResponse: the radii (1, 1, nan) are not all above 0"},
+        {1, 1, 1, -10, 0,
+         "AddCollisionResponse: gravity -10 is no magnitude (0 or more world units per second per second)"},
+        {1, 1, 1, 10, INFINITY, "AddCollisionResponse: offsetY inf is not a finite distance"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddCollisionResponse(cube, world, c.rx, c.ry, c.rz, c.gravity, c.offset), 0);
+        EXPECT_STREQ(GetErrorText(), c.said);
+    }
+    EXPECT_EQ(ObjectOnGround(cube), 0);
+    EXPECT_STREQ(GetErrorText(), "ObjectOnGround: the node has no collision response (AddCollisionResponse)");
+    const float before = ObjectPositionY(cube);
+    JumpObject(cube, 100);
+    EXPECT_EQ(ObjectPositionY(cube), before);
+}
+
+// ---- Picking ------------------------------------------------------------------
+
+// A click at a cube's screen centre picks it and a point on its front face,
+// by its box or by its triangles; a click on the empty sky picks nothing.
+TEST(Picking, ClickOnACubePicksItAndItsFrontFace) {
+    vxtest::startEngine();
+    DeleteAllObjects();
+    scenetest::fixedCamera();  // at (0, 0, -50) looking at the origin
+    NodeHandle cube = scenetest::whiteCube(10.f);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // the camera's matrices, for where the cube shows
+    SelectorHandle box = CreateBoxCollision(cube);
+    NodeHandle light = CreateLight(nullptr, 0, 0, -20, 1, 1, 1, 100);  // between: not picked
+    for (const Vec3& at : {Vec3{0, 0, 0}, Vec3{20, 12, 0}, Vec3{-25, -15, 10}}) {
+        SetObjectPosition(cube, at.X, at.Y, at.Z);  // not drawn since: picked where it is now
+        vx::updateWorld(vx::node(cube));
+        const irr::core::position2di centre =
+            vx::context.SceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+                irr::core::vector3df(at.X, at.Y, at.Z - 5));
+        const float x = centre.X / 800.f, y = centre.Y / 600.f;
+        for (SelectorHandle by : {static_cast<SelectorHandle>(nullptr), box}) {
+            Vec3 point{7, 7, 7};
+            EXPECT_EQ(PickObject(x, y, by, &point), cube) << at.X << (by ? " by triangles" : " by box");
+            EXPECT_NEAR(point.Z, at.Z - 5, 0.01f);
+            EXPECT_NEAR(point.X, at.X, 0.2f);
+            EXPECT_NEAR(point.Y, at.Y, 0.2f);
+        }
+    }
+    for (SelectorHandle by : {static_cast<SelectorHandle>(nullptr), box}) {
+        Vec3 point{7, 7, 7};
+        EXPECT_EQ(PickObject(0.05f, 0.05f, by, &point), nullptr);
+        EXPECT_TRUE(point.X == 7 && point.Y == 7 && point.Z == 7);
+    }
+    ObjectDelete(light);
+    ObjectDelete(cube);
+    DeleteAllObjects();
+    Vec3 point{7, 7, 7};
+    EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, &point), nullptr);
+    EXPECT_STREQ(GetErrorText(), "PickObject: there is no active camera to look through");
 }

@@ -290,6 +290,18 @@ const Row rows[] = {
     ROW(SaveScreenShot, Engine, vxtest::tempPath("hostile.png").c_str()),
     Row{"GetErrorText", None, [](Args&) { return GetErrorText() != nullptr; }},
     VOID_ROW(ClearErrorText, None),
+    VOID_ROW(MoveObject, AnyNode | Engine, a.node, 0, 0, 1),
+    VOID_ROW(TurnObject, AnyNode | Engine, a.node, 0, 45, 0),
+    VOID_ROW(PointObject, AnyNode | Engine, a.node, 1, 2, 3),
+    VOID_ROW(SetObjectParent, AnyNode | Engine, a.node, a.node, 1),
+    ROW(ObjectsOverlap, AnyNode | Engine, a.node, a.node),
+    ROW(ObjectDistance, AnyNode | Engine, a.node, a.node),
+    ROW(AddCollisionResponse, AnyNode | SelectorH | Engine, a.node, a.selector, 1, 1, 1, 10, 0),
+    ROW(ObjectOnGround, AnyNode | Engine, a.node),
+    VOID_ROW(JumpObject, AnyNode | Engine, a.node, 10),
+    ROW(PickObject, SelectorH | Engine, 0.5f, 0.5f, a.selector, &a.v[0]),
+    ROW(CreateBillboard, Engine, 1, 1),
+    ROW(CreateTextLabel, AnyNode | FontH | Engine, a.node, a.font, L"hostile", 255, 255, 255),
 };
 
 std::string tone() {

@@ -3,11 +3,15 @@
 // as a game loads it (tools/loadfile: load, build an octree object, draw a
 // frame with the texture or the text) in a process of its own, and must load
 // or be refused cleanly: the process ends by itself, with status 0, without
-// a sanitizer report.
+// a sanitizer report. Each loads with a small stack (VX_LOADFILE_STACK_KB,
+// a quarter of the smallest a thread is commonly given, more under the
+// sanitizers' larger frames): a loader that follows a file's nesting by
+// recursion must stop at a depth no real file reaches, well inside it.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +76,8 @@ void load(Load& run, std::chrono::seconds limit) {
         close(out[0]);
         close(out[1]);
         if (chdir(run.file.parent_path().c_str()) != 0) _exit(127);
+        const rlimit stack{VX_LOADFILE_STACK_KB * 1024, VX_LOADFILE_STACK_KB * 1024};
+        if (setrlimit(RLIMIT_STACK, &stack) != 0) _exit(127);
 #ifdef VX_LOADFILE_PRELOAD
         setenv("LD_PRELOAD", VX_LOADFILE_PRELOAD, 1);
 #endif

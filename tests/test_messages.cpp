@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +98,59 @@ TEST_F(Messages, AFileThatDoesNotLoadSaysWhy) {
         EXPECT_EQ(said.rfind("vornix: " + c.said, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+}
+
+// A name that is no file is refused by every loading function at once, with
+// its reason, before a loader reads it: a folder reads as a file without
+// end, and opening a FIFO waits for a writer that never comes. A loader
+// that opens a file the first one names (a material library) meets the
+// same refusal.
+TEST_F(Messages, NamesThatAreNoFilesAreRefusedAtOnceByEveryLoadingFunction) {
+    const std::string folder = vxtest::tempPath("x.stl"), fifo = vxtest::tempPath("x.obj"),
+                      socketPath = vxtest::tempPath("x.bmp");
+    mkdir(folder.c_str(), 0755);
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    unlink(socketPath.c_str());
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    const struct {
+        std::string name, reason;
+    } names[] = {
+        {folder, "it is a folder, not a file"},
+        {".", "it is a folder, not a file"},
+        {fifo, "it is not a regular file (a FIFO)"},
+        {"/dev/zero", "it is not a regular file (a device)"},
+        {socketPath, "it is not a regular file (a socket)"},
+    };
+    const struct {
+        const char* function;
+        std::function<bool(const char*)> load;  // true when something loaded
+    } functions[] = {
+        {"LoadMesh", [](const char* n) { return LoadMesh(n) != nullptr; }},
+        {"LoadStaticMesh", [](const char* n) { return LoadStaticMesh(n) != nullptr; }},
+        {"LoadTexture", [](const char* n) { return LoadTexture(n) != nullptr; }},
+        {"LoadBitmapFont", [](const char* n) { return LoadBitmapFont(n) != nullptr; }},
+        {"CreateTerrainObject", [](const char* n) { return CreateTerrainObject(n, 1, 1, 1) != nullptr; }},
+        {"OpenZipFile", [](const char* n) {
+             OpenZipFile(n, 1, 1);
+             return false;
+         }},
+    };
+    for (const auto& f : functions)
+        for (const auto& n : names) {
+            const std::string said = lineOf([&] { EXPECT_FALSE(f.load(n.name.c_str())) << f.function << " " << n.name; });
+            EXPECT_EQ(said, "vornix: " + std::string(f.function) + ": cannot load \"" + n.name + "\": " + n.reason + "\n");
+        }
+    // Named inside a file: the material library is the FIFO.
+    const std::string obj = writeFile("fifo-material.obj", "mtllib " + fifo + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_NE(LoadMesh(obj.c_str()), nullptr);
+    close(listening);
+    unlink(socketPath.c_str());
+    unlink(fifo.c_str());
 }
 
 TEST_F(Messages, RefusedHandlesSayWhatTheyAre) {

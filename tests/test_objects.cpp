@@ -581,3 +581,72 @@ TEST_F(Objects, MaterialTypeIsSetInEveryMaterialOfTheNode) {
             EXPECT_EQ(n->getMaterial(i).MaterialType, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA) << i;
     }
 }
+
+// ---- Billboards and text labels -------------------------------------------
+
+// From every side, above and below, the billboard faces the camera: its
+// texture fills the middle of the view at the size it was made.
+TEST_F(SceneTest, BillboardShowsItsTextureFacingEveryCameraAngle) {
+    NodeHandle board = CreateBillboard(20, 20);
+    ASSERT_NE(board, nullptr);
+    TextureObject(board, vx::handle(solidTexture("billboard-red", Rgb{255, 0, 0})), 0);
+    SetObjectLightOff(board);
+    const Rgb red{255, 0, 0};
+    // 50 away, 20 wide is some 165 pixels across.
+    for (const irr::core::vector3df& eye : {irr::core::vector3df(0, 0, -50), irr::core::vector3df(50, 0, 0),
+                                            irr::core::vector3df(0, 0, 50), irr::core::vector3df(-35, 0, -35),
+                                            irr::core::vector3df(0, 45, -20), irr::core::vector3df(10, -45, 20)}) {
+        NodeHandle camera = CreateCamera(eye.X, eye.Y, eye.Z, 0, 0, 0);
+        vxtest::frame(blue, nullptr, [&] {
+            for (const int d : {-60, 0, 60}) {
+                EXPECT_TRUE(vxtest::near(pixel(cx + d, cy), red)) << eye.X << " " << eye.Y << " " << eye.Z << " " << d;
+                EXPECT_TRUE(vxtest::near(pixel(cx, cy + d), red)) << eye.X << " " << eye.Y << " " << eye.Z << " " << d;
+            }
+            EXPECT_EQ(pixel(cx + 130, cy), blue);
+            EXPECT_EQ(pixel(cx, cy - 130), blue);
+        });
+        ObjectDelete(camera);
+    }
+    EXPECT_EQ(CreateBillboard(0, 10), nullptr);
+    EXPECT_STREQ(GetErrorText(), "CreateBillboard: the size 0 x 10 is not above 0 both ways");
+}
+
+namespace {
+
+// The number of red text pixels in a block around a window point.
+int redAround(irr::core::position2di at) {
+    int count = 0;
+    vxtest::frame(blue, nullptr, [&] {
+        for (int y = at.Y - 20; y <= at.Y + 20; ++y)
+            for (int x = at.X - 60; x <= at.X + 60; ++x) {
+                if (x < 0 || y < 0 || x >= 800 || y >= 600) continue;
+                const Rgb p = pixel(x, y);
+                if (p.r > 200 && p.g < 80 && p.b < 80) ++count;
+            }
+    });
+    return count;
+}
+
+}  // namespace
+
+// A label in its colour stands over the top of its node, and goes where the
+// node goes; it ends with the node.
+TEST_F(SceneTest, TextLabelStaysOverItsMovingNode) {
+    fixedCamera();
+    const FontHandle fonts[] = {nullptr, LoadBitmapFont(vxtest::media("Arial.bmp").c_str())};
+    for (const FontHandle font : fonts) {
+        NodeHandle cube = whiteCube(10);
+        NodeHandle label = CreateTextLabel(cube, font, L"Crate", 255, 0, 0);
+        ASSERT_NE(label, nullptr);
+        auto* collisions = vx::context.SceneManager->getSceneCollisionManager();
+        vxtest::frame(blue, nullptr, nullptr);
+        const irr::core::position2di first = collisions->getScreenCoordinatesFrom3DPosition({0, 5, 0});
+        EXPECT_GT(redAround(first), 20) << (font ? "Arial" : "built-in");
+        SetObjectPosition(cube, 20, -12, 0);
+        const irr::core::position2di moved = collisions->getScreenCoordinatesFrom3DPosition({20, -7, 0});
+        EXPECT_GT(redAround(moved), 20);
+        EXPECT_EQ(redAround(first), 0);
+        ObjectDelete(cube);
+        EXPECT_EQ(vx::handles.kindOf(label), vx::Kind::None);
+    }
+}

@@ -1,8 +1,10 @@
 // Placement: positions and rotations set and read on objects, cameras and
 // lights alike.
 #include "gfx2d.h"
+#include "placement.h"
 #include "scene_fixtures.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,27 @@ Vec3 angleVector(NodeHandle n) {
     return v;
 }
 bool same(const Vec3& a, const vector3df& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+// Where the node's forward axis points in the world, as a unit vector: where
+// a camera looks, the +Z of any other node turned as it is now.
+vector3df forward(NodeHandle h) {
+    irr::scene::ISceneNode* n = vx::node(h);
+    vx::updateWorld(n);
+    if (vx::Camera::fits(*n)) {
+        auto* camera = static_cast<irr::scene::ICameraSceneNode*>(n);
+        return (camera->getTarget() - camera->getAbsolutePosition()).normalize();
+    }
+    vector3df f(0, 0, 1);
+    n->getAbsoluteTransformation().rotateVect(f);
+    return f.normalize();
+}
+float degreesBetween(vector3df a, vector3df b) {
+    return irr::core::radToDeg(std::acos(irr::core::clamp(a.normalize().dotProduct(b.normalize()), -1.f, 1.f)));
+}
+vector3df world(NodeHandle h) {
+    vx::updateWorld(vx::node(h));
+    return vx::node(h)->getAbsolutePosition();
+}
 
 }  // namespace
 
@@ -116,6 +139,52 @@ TEST_P(Placement, ZeroAddressesChangeAndWriteNothing) {
     EXPECT_STREQ(GetErrorText(), "ObjectScaleVector: outScale is a null address");
     EXPECT_EQ(position(), vector3df(1, 2, 3));
     EXPECT_EQ(rotation(), vector3df(0, 0, 0));
+}
+
+// Facing +Z and turned a quarter about Y, its forward is +X: moving forward
+// changes its x, not its z; a camera walks on looking the same way.
+TEST_P(Placement, MovesAlongItsOwnTurnedAxes) {
+    SetObjectPosition(node, 1, 2, 3);
+    PointObject(node, 1, 2, 100);
+    TurnObject(node, 0, 90, 0);
+    EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, 0)), 0.01f);
+    MoveObject(node, 0, 0, 10);
+    EXPECT_NEAR(position().X, 11.f, 1e-4f);
+    EXPECT_NEAR(position().Y, 2.f, 1e-4f);
+    EXPECT_NEAR(position().Z, 3.f, 1e-4f);
+    MoveObject(node, 0, 5, 0);  // up is still up
+    MoveObject(node, 4, 0, 0);  // right of +X is -Z
+    EXPECT_TRUE(position().equals(vector3df(11, 7, -1), 1e-4f)) << position().X << " " << position().Z;
+    EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, 0)), 0.01f);
+}
+
+// Turns are taken in the node's own frame: two of 45 degrees are one of 90,
+// and tilting after a quarter turn tilts about the node's own X axis (the
+// forward dips in x and y), not the world's (which would leave it level).
+TEST_P(Placement, TurnsAddUpInItsOwnFrame) {
+    TurnObject(node, 0, 45, 0);
+    TurnObject(node, 0, 45, 0);
+    EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, 0)), 0.01f);
+    TurnObject(node, 30, 0, 0);
+    const vector3df f = forward(node);
+    EXPECT_NEAR(f.X, std::cos(irr::core::degToRad(30.f)), 1e-3f);
+    EXPECT_NEAR(std::fabs(f.Y), 0.5f, 1e-3f);
+    EXPECT_NEAR(f.Z, 0.f, 1e-3f);
+    if (!vx::Camera::fits(*vx::node(node))) {
+        EXPECT_NEAR(rotation().Y, 90.f, 1e-3f);
+    }
+}
+
+TEST_P(Placement, PointedNodeFacesThePoint) {
+    SetObjectPosition(node, 10, 5, -3);
+    for (const vector3df& target : {vector3df(-20, 30, 40), vector3df(10, -50, -3), vector3df(11, 5, -100)}) {
+        PointObject(node, target.X, target.Y, target.Z);
+        EXPECT_LT(degreesBetween(forward(node), target - vector3df(10, 5, -3)), 0.5f) << target.X;
+    }
+    PointObject(node, 10, 5, -3);  // where it stands: kept as it was
+    EXPECT_STREQ(GetErrorText(),
+                 "PointObject: the point (10, 5, -3) is where the node stands, or no point: it would face nowhere");
+    EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, -97)), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfNode, Placement, ::testing::ValuesIn(kinds),
@@ -203,4 +272,76 @@ TEST_F(NewObjects, ZeroNodeReadsZero) {
     XrotateObject(nullptr, 1);
     SetObjectPosition(nullptr, 1, 2, 3);
     EXPECT_TRUE(same(v, vector3df(4, 5, 6)));
+}
+
+// ---- Parents, overlap and distance in the world ----------------------------
+
+TEST_F(NewObjects, ReparentedNodeKeepsItsWorldPlaceWhenAsked) {
+    NodeHandle parent = CreateCube(1);
+    SetObjectPosition(parent, 10, 0, 0);
+    TurnObject(parent, 0, 90, 0);
+    SetObjectScale(parent, 2, 2, 2);
+    NodeHandle kept = CreateCube(1), moved = CreateCube(1);
+    for (NodeHandle n : {kept, moved}) {
+        SetObjectPosition(n, 0, 5, 20);
+        TurnObject(n, 0, 30, 0);
+    }
+    SetObjectParent(kept, parent, 1);
+    SetObjectParent(moved, parent, 0);
+    // Kept: the same place, facing and size in the world; the relative ones changed.
+    EXPECT_TRUE(world(kept).equals(vector3df(0, 5, 20), 1e-3f));
+    EXPECT_LT(degreesBetween(forward(kept), vector3df(0.5f, 0, std::sqrt(3.f) / 2)), 0.01f);
+    EXPECT_TRUE(vx::node(kept)->getAbsoluteTransformation().getScale().equals(vector3df(1, 1, 1), 1e-4f));
+    EXPECT_FALSE(vx::node(kept)->getPosition().equals(vector3df(0, 5, 20), 1e-3f));
+    EXPECT_EQ(vx::node(kept)->getParent(), vx::node(parent));
+    // Not kept: the relative place, now under the parent: (0, 5, 20) turned
+    // a quarter, doubled and moved by (10, 0, 0).
+    EXPECT_TRUE(vx::node(moved)->getPosition().equals(vector3df(0, 5, 20)));
+    EXPECT_TRUE(world(moved).equals(vector3df(50, 10, 0), 1e-3f)) << world(moved).X << " " << world(moved).Z;
+    // Back to the scene root, kept: where it stands.
+    SetObjectParent(moved, nullptr, 1);
+    EXPECT_EQ(vx::node(moved)->getParent(), vx::context.SceneManager->getRootSceneNode());
+    EXPECT_TRUE(vx::node(moved)->getPosition().equals(vector3df(50, 10, 0), 1e-3f));
+    // A node cannot hang under itself or under a node below it.
+    SetObjectParent(parent, parent, 1);
+    EXPECT_STREQ(GetErrorText(), "SetObjectParent: a node cannot be its own parent");
+    NodeHandle grandchild = CreateCube(1);
+    SetObjectParent(grandchild, kept, 0);
+    SetObjectParent(parent, grandchild, 1);
+    EXPECT_NE(std::string(GetErrorText()).find("is under the node: it cannot become its parent"), std::string::npos);
+    EXPECT_EQ(vx::node(parent)->getParent(), vx::context.SceneManager->getRootSceneNode());
+    // Deleting the parent ends the nodes under it.
+    ObjectDelete(parent);
+    EXPECT_EQ(vx::handles.kindOf(grandchild), vx::Kind::None);
+    EXPECT_EQ(vx::handles.kindOf(kept), vx::Kind::None);
+}
+
+TEST_F(NewObjects, OverlapOfWorldBoxesAndDistanceOfWorldPositions) {
+    NodeHandle a = CreateCube(10), b = CreateCube(10);
+    struct Case {
+        vector3df at;
+        int overlap;
+    };
+    // Placed and asked before any frame: the boxes are where the nodes are now.
+    for (const Case& c : {Case{{10, 0, 0}, 1}, Case{{10.01f, 0, 0}, 0}, Case{{9, 9, 9}, 1}, Case{{0, 0, -10.5f}, 0}}) {
+        SetObjectPosition(b, c.at.X, c.at.Y, c.at.Z);
+        EXPECT_EQ(ObjectsOverlap(a, b), c.overlap) << c.at.X << " " << c.at.Z;
+        EXPECT_EQ(ObjectsOverlap(b, a), c.overlap);
+        EXPECT_FLOAT_EQ(ObjectDistance(a, b), c.at.getLength());
+    }
+    // Turned 45 degrees, a cube's box in the world reaches sqrt(2) x 5 out.
+    SetObjectPosition(b, 12, 0, 0);
+    EXPECT_EQ(ObjectsOverlap(a, b), 0);
+    TurnObject(b, 0, 45, 0);
+    EXPECT_EQ(ObjectsOverlap(a, b), 1);
+    // A camera is the point where it stands, not all it sees; a child is
+    // where its parent puts it.
+    NodeHandle camera = CreateCamera(0, 0, -50, 0, 0, 0);
+    EXPECT_EQ(ObjectsOverlap(camera, a), 0);
+    SetCameraPosition(camera, 4, 4, 4);
+    EXPECT_EQ(ObjectsOverlap(camera, a), 1);
+    NodeHandle child = CreateLight(b, 0, 0, 10, 1, 1, 1, 10);
+    EXPECT_NEAR(ObjectDistance(a, child), vector3df(12 + 10 * std::sqrt(0.5f), 0, 10 * std::sqrt(0.5f)).getLength(),
+                1e-3f);
+    EXPECT_EQ(ObjectDistance(a, a), 0.f);
 }

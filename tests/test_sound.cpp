@@ -5,6 +5,8 @@
 #include "sound_fixtures.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -303,8 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Sound, Speed, ::testing::Values(StreamMode::Whole, Stre
 TEST(Sound, RefusedSpeedsReturnFalseAndChangeNothing) {
     Loopback engine;
     Held s(engine->play2D(stereoTone().c_str(), kLooped | kHandBack));
-    for (float bad : {-1.0f, std::nanf(""), -INFINITY}) EXPECT_FALSE(s->setSpeed(bad)) << bad;
+    // Beyond what the mixer and the streams honour too: 0 and -0, infinity,
+    // the largest floats, and just outside 1/64 to 8.
+    for (float bad : {-1.0f, std::nanf(""), -INFINITY, 0.0f, -0.0f, INFINITY, 3e38f, 8.01f, 1.0f / 65})
+        EXPECT_FALSE(s->setSpeed(bad)) << bad;
     EXPECT_NEAR(engine.render(0.3).frequency(0, 0.05), 441.0, 4.0);
+    // The fastest is honoured.
+    EXPECT_TRUE(s->setSpeed(8.0f));
+    EXPECT_NEAR(engine.render(0.3).frequency(0, 0.05), 8 * 441.0, 30.0);
 }
 
 class Looping : public ::testing::TestWithParam<vxsound::StreamMode> {};
@@ -509,6 +517,69 @@ TEST(Sound, UnplayableFilesGiveNoSoundAndOneLineEach) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(quiet->play2D(garbage.c_str(), kHandBack), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// Names a decoder must not be handed, and files it must not believe: each is
+// refused with its reason, at once (a FIFO would block the open, a folder
+// read for ever, a huge header be decoded for seconds into gigabytes) and
+// without keeping memory (libsndfile kept 6 KB per cut-off Vorbis stream).
+TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
+    const std::string folder = vxtest::tempPath("folder.wav"), fifo = vxtest::tempPath("fifo.ogg"),
+                      cutVorbis = vxtest::tempPath("cut.ogg"), huge = vxtest::tempPath("huge.wav");
+    mkdir(folder.c_str(), 0755);
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    {
+        ASSERT_TRUE(writeTone(cutVorbis, SF_FORMAT_OGG | SF_FORMAT_VORBIS, Tone{}));
+        std::ifstream in(cutVorbis, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1000u);
+        std::ofstream(cutVorbis, std::ios::binary | std::ios::trunc) << bytes.substr(0, 1000);
+    }
+    {
+        // 600 MB of 16-bit stereo silence, sparse on disk: 3 * 2^27 samples.
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = kWav;
+        SNDFILE* f = sf_open(huge.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        sf_close(f);
+        ASSERT_EQ(truncate(huge.c_str(), 44 + 600LL * 1024 * 1024), 0);
+        std::fstream patch(huge, std::ios::binary | std::ios::in | std::ios::out);
+        const uint32_t riff = 36 + 600u * 1024 * 1024, data = 600u * 1024 * 1024;
+        patch.seekp(4).write(reinterpret_cast<const char*>(&riff), 4);
+        patch.seekp(40).write(reinterpret_cast<const char*>(&data), 4);
+    }
+    struct Case {
+        std::string file;
+        StreamMode mode;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder, StreamMode::Whole, "it is a folder, not a file"},
+        {folder, StreamMode::Streamed, "it is a folder, not a file"},
+        {fifo, StreamMode::Streamed, "it is not a regular file (a FIFO)"},
+        {"/dev/zero", StreamMode::Auto, "it is not a regular file (a device)"},
+        {cutVorbis, StreamMode::Whole, "its Ogg Vorbis headers are cut off or damaged"},
+        {cutVorbis, StreamMode::Streamed, "its Ogg Vorbis headers are cut off or damaged"},
+        {huge, StreamMode::Whole, "it is too long to be decoded as a whole (over 2^27 samples, 256 MB; play it streamed)"},
+    };
+    Loopback engine;
+    for (const Case& c : cases) {
+        Sound* s = engine->play2D(c.file.c_str(), kHandBack, c.mode);
+        EXPECT_EQ(s, nullptr) << c.file;
+        if (s) s->release();
+        const std::string why = vxsound::playError(engine.get());
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
+    }
+    {
+        // Streamed, the huge file plays: nothing of it is held whole.
+        Held streamed(engine->play2D(huge.c_str(), kHandBack, StreamMode::Streamed));
+        EXPECT_TRUE(streamed);
+    }
+    unlink(fifo.c_str());
+    unlink(huge.c_str());
 }
 
 TEST(Sound, NoDeviceMakesNoEngine) {

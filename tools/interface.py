@@ -158,6 +158,7 @@ UNITS = {
     "world": "world units",
     "world/ms": "world units per millisecond",
     "world/s": "world units per second",
+    "world/s2": "world units per second per second",
     "world/px": "world units per pixel",
     "world/step": "world units per brightness step (0-255)",
     "1/world": "per world unit",

@@ -2,6 +2,13 @@
 # process of its own.
 target_compile_definitions(test_hostile_files PRIVATE
   VX_LOADFILE="$<TARGET_FILE:loadfile>" VX_HOSTILE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/hostile")
+# The stack each load runs with: frames under the sanitizers are several
+# times larger.
+if(VX_SANITIZE)
+  target_compile_definitions(test_hostile_files PRIVATE VX_LOADFILE_STACK_KB=1024)
+else()
+  target_compile_definitions(test_hostile_files PRIVATE VX_LOADFILE_STACK_KB=256)
+endif()
 if(VX_SANITIZER_PRELOAD)
   target_compile_definitions(test_hostile_files PRIVATE VX_LOADFILE_PRELOAD="${VX_SANITIZER_PRELOAD}")
 endif()

@@ -307,3 +307,36 @@ w('mesh/dae-word-in-index-list.dae', dae(tri % '0 1 x 2'))
 w('mesh/dae-huge-array-count.dae', dae(tri % '0 1 2', array_count=2000000000))
 w('mesh/dae-polygon-of-one-corner.dae', dae('<polygons count="1"><input semantic="VERTEX" source="#v" offset="0"/>'
   '<input semantic="TEXCOORD" source="#pos" offset="0" set="0"/><input semantic="TEXCOORD" source="#pos" offset="0" set="1"/><p>0</p></polygons>'))
+
+# ---- second round: colour converters' rows, .x binary words, nesting ------
+# A 4-bit image of odd width: the converter reads a byte more a row than
+# the padding left room for (170 bytes, as found).
+w('image/pcx-4bit-odd-width.pcx', pcx(3, 21, 4, 1, 2, b'\xc2\x11' * 21))
+def psd(w_, h_, channels, compression, body):
+    return (b'8BPS' + struct.pack('>H6xHIIHH', 1, channels, h_, w_, 8, 3) + struct.pack('>III', 0, 0, 0) +
+            struct.pack('>H', compression) + body)
+# PackBits runs longer than their row (a literal of 128, a repeat of 128).
+w('image/psd-runs-past-row.psd', psd(4, 2, 3, 1, struct.pack('>6H', *([130] * 6)) + (b'\x7f' + b'\x55' * 128 + b'\x81\x66') * 6))
+w('image/psd-huge-size.psd', psd(0x7fffffff, 0x7fffffff, 3, 0, b'\0' * 64))
+# A header of 8192x8192 whose data libjpeg fails on (a table of the wrong
+# length after the first bytes of the scan): the pixels allocated for the
+# header's size were never given back.
+sos = jpg.find(b'\xff\xda')
+scan = sos + 2 + struct.unpack('>H', jpg[sos + 2:sos + 4])[0]
+w('image/jpg-fails-after-huge-header.jpg', jpg[:sof + 5] + struct.pack('>HH', 8192, 8192) + jpg[sof + 9:scan] +
+  jpg[scan:scan + 16] + b'\xff\xdb\x00\x03\x00\xff\xd9')
+xbin = b'xof 0303bin 0032'
+w('mesh/x-binary-name-longer-than-file.x', xbin + b'\x01\x00\xf0\xff\xff\x7f' + b'Mesh')
+w('mesh/x-binary-float-list-past-end.x', xbin + b'\x07\x00\xff\xff\xff\x0f\x0a\x00')
+w('mesh/x-string-at-end-of-file.x', x_head + 'Mesh m {\n3;\nTextureFilename {\n"t')
+# Nested thousands of levels deep: each loader followed the nesting by
+# recursion until the stack ran out (tests/test_hostile_files.cpp loads
+# every file with a small stack).
+deep = 2000
+node = b''
+for _ in range(deep): node = b3(b'NODE', node_head + node)
+w('mesh/b3d-nodes-nested-2000-deep.b3d', b3(b'BB3D', struct.pack('<i', 1) + node))
+w('mesh/x-frames-nested-2000-deep.x', x_head + 'Frame f {\n' * deep + '}\n' * deep)
+w('mesh/dae-nodes-nested-2000-deep.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_nodes>' +
+  '<node id="n">' * deep + '</node>' * deep + '</library_nodes>\n</COLLADA>\n')
+w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# run-demo.sh WINE_RUN PREFIX DEMO WMCLOSE WORK: bspmapdemo.exe under Wine
+# draws the level for a few seconds and ends when its window is closed, as a
+# window manager closes it (Wine's windows are X windows here). The window's
+# picture must not be one colour, and the program must end with status 0.
+set -uo pipefail
+winerun=$1 prefix=$2 demo=$3 wmclose=$4 work=$5
+mkdir -p "$work"
+cd "$(dirname "$demo")"
+"$winerun" "$prefix" "$demo" >"$work/demo.log" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 1 300); do
+  win=$(xdotool search --name "^Vornix Engine - BSP Map Demo FPS : " 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$win" ]; then
+  echo "FAIL: no window appeared"; cat "$work/demo.log"; kill $pid 2>/dev/null; exit 1
+fi
+sleep 4
+title=$(xdotool getwindowname "$win")
+import -window "$win" "$work/bspmapdemo.png" 2>/dev/null
+"$wmclose" "$win"
+status=0
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+  echo "FAIL: the demo did not end when its window was closed"; kill $pid; exit 1
+fi
+wait $pid || status=$?
+spread=$(convert "$work/bspmapdemo.png" -colorspace gray -format '%[fx:int(standard_deviation*1000)]' info: 2>/dev/null || echo 0)
+echo "window title: $title; picture's spread of grey: $spread/1000; exit status: $status"
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; cat "$work/demo.log"; exit 1; }
+[ "$spread" -gt 20 ] || { echo "FAIL: the window's picture is (nearly) one colour"; exit 1; }
