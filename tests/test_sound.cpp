@@ -570,7 +570,7 @@ TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
         Sound* s = engine->play2D(c.file.c_str(), kHandBack, c.mode);
         EXPECT_EQ(s, nullptr) << c.file;
         if (s) s->release();
-        const std::string why = vxsound::playError(engine.get());
+        const std::string why = engine->playError();
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
     }
     {
