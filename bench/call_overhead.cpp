@@ -114,6 +114,12 @@ void Check_Live_Node(benchmark::State& s) {
 void Check_Previous_Node(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(vx::engineStarted() && cube ? vx::node(cube) : nullptr);
 }
+// The registry lookup alone, without the thread rule's comparison that live<> makes first.
+void Check_Unthreaded_Node(benchmark::State& s) {
+    for (auto _ : s)
+        benchmark::DoNotOptimize(vx::handles.atHome(cube, vx::Kind::Node) ? vx::node(cube)
+                                                                          : vx::liveAfterAll<vx::Node>("bench", cube));
+}
 void Check_Live_Camera(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(vx::live<vx::Camera>("bench", camera));
 }
@@ -174,6 +180,7 @@ VX_PAIR(Library, Irrlicht, RaycastSimpleVector);
 VX_PAIR(Library, Irrlicht, ReadKeyEvent);
 VX_PAIR(Check_Live, Check_Previous, Node);
 VX_PAIR(Check_Live, Check_Previous, Camera);
+VX_RUN(Check_Unthreaded, Node);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -208,6 +215,18 @@ int main(int argc, char** argv) {
         vxbench::row(std::string("check: live<") + kind + ">, registry lookup vs previous guard", "<= 3 ns added",
                      vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(before, 2) + " ns",
                      (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 3.0);
+    }
+
+    // The thread rule: the comparison of the calling thread with the owner.
+    {
+        const double live = best["Check_Live_Node"];
+        const double unthreaded = best["Check_Unthreaded_Node"];
+        if (live > 0 && unthreaded > 0) {
+            const double added = live - unthreaded;
+            vxbench::row("check: the thread rule's comparison in live<Node>", "<= 1 ns added",
+                         vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(unthreaded, 2) + " ns",
+                         (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 1.0);
+        }
     }
 
     // Heap allocations: 1000 events queued and read, 1000 placement calls.
