@@ -54,12 +54,16 @@ test-windows: windows
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
-# The tests with threads of their own under ThreadSanitizer: the sound
-# engine's, and calls from a second thread.
+# The tests that drive the sound engine's threads, the log or calls from a
+# second thread under ThreadSanitizer: the sound engine, the messages (each
+# thread's last error), every function given bad handles (sounds among them)
+# and called from another thread, exceptions caught, a second thread's calls
+# while the first draws.
+TSAN_TESTS = test_sound test_messages test_hostile test_exceptions test_threads
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
-	@$(QUIET_BUILD) build-tsan test_sound test_threads test_hostile
-	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^test_(sound|threads|hostile)$$'
+	@$(QUIET_BUILD) build-tsan $(TSAN_TESTS)
+	@cd build-tsan && ../scripts/with-display ctest --output-on-failure -R '^($(subst $(eval) ,|,$(TSAN_TESTS)))$$'
 
 # Builds only what the demo needs and runs it: in a window on your display, or
 # on a private Xvfb for a few seconds with a screenshot when there is none.

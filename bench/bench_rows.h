@@ -10,16 +10,33 @@
 namespace vxbench {
 
 inline void row(const std::string& figure, const std::string& goal, const std::string& measured,
-                const std::string& ratio, bool met) {
+                const std::string& ratio, const std::string& verdict) {
     std::printf("%-48s goal %-12s measured %-28s ratio %-8s %s\n", figure.c_str(), goal.c_str(), measured.c_str(),
-                ratio.c_str(), met ? "met" : "MISSED");
+                ratio.c_str(), verdict.c_str());
     const char* path = std::getenv("VX_BENCH_ROWS");
     if (!path) return;
     if (FILE* f = std::fopen(path, "a")) {
         std::fprintf(f, "%s\t%s\t%s\t%s\t%s\n", figure.c_str(), goal.c_str(), measured.c_str(), ratio.c_str(),
-                     met ? "met" : "missed");
+                     verdict.c_str());
         std::fclose(f);
     }
+}
+
+inline void row(const std::string& figure, const std::string& goal, const std::string& measured,
+                const std::string& ratio, bool met) {
+    row(figure, goal, measured, ratio, met ? std::string("met") : std::string("missed"));
+}
+
+// The verdict on a ratio measured over rounds (higher is better): met when
+// the median reaches the goal and the lower quartile stays above the floor
+// (the goal itself when no floor is given); missed when even the upper
+// quartile falls short; otherwise the goal lies inside the rounds' own
+// spread, and the run cannot tell.
+inline std::string verdict(double median, double q1, double q3, double goal, double floor = 0) {
+    const double low = floor > 0 ? floor : goal;
+    if (median >= goal && q1 > low) return "met";
+    if (q3 < goal) return "missed";
+    return "within noise";
 }
 
 inline std::string fixed(double v, int digits = 2) {

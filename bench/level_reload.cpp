@@ -1,5 +1,6 @@
 // Level reload: a game that loads its level again and again (OpenZipFile
-// once, then LoadMesh, CreateOctreeObject, a frame, ObjectDelete, DeleteMesh)
+// once, then LoadMesh, CreateOctreeObject and a camera, a frame,
+// DeleteAllObjects, DeleteMesh)
 // must not grow: the driver's texture count and the resident memory after
 // the tenth reload are compared with the second (the first reload still
 // grows the allocator's pools, which later ones reuse).
@@ -37,13 +38,12 @@ int main() {
     irr::u32 firstTextures = 0, lastTextures = 0;
     for (int i = 0; i < kReloads; ++i) {
         MeshHandle level = LoadMesh("20kdm2.bsp");
-        NodeHandle node = CreateOctreeObject(level);
+        CreateOctreeObject(level);
         CreateCamera(0, 0, 0, 100, 0, 0);
         BeginScene(0, 0, 0);
         DrawScene();
         EndScene();
         DeleteAllObjects();
-        (void)node;
         DeleteMesh(level);
         const double mib = residentMiB();
         const irr::u32 textures = vx::context.VideoDriver->getTextureCount();

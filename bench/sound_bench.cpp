@@ -1,7 +1,8 @@
-// Sound: latency from Play2DSound to the first rendered sample, mixing cost
-// per second of audio for 1, 16 and 64 voices, the memory a 10-minute
-// streamed file holds, and whether a playing stream runs dry while long files
-// are decoded whole. Rendered through OpenAL Soft's loopback device.
+// Sound: latency from Play2DSound to its first sample rendered by an output
+// running in real time, mixing cost per second of audio for 1, 16 and 64
+// voices, the memory a 10-minute streamed file holds, and whether a playing
+// stream runs dry while long files are decoded whole. Rendered through
+// OpenAL Soft's loopback device.
 #include "bench_rows.h"
 #include "context.h"
 #include "sound_fixtures.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -48,33 +50,6 @@ void setUp() {
     }
 }
 
-// Frames of audio rendered after Play2DSound returned before its first sample
-// is heard, over many plays of an already decoded file.
-double latencyFrames = 0;
-void Sound_Play2DToFirstSample(benchmark::State& s) {
-    float block[2 * 64];
-    long plays = 0, frames = 0;
-    for (auto _ : s) {
-        Play2DSound(toneFile.c_str(), 0, 0, 0, 2, 0);
-        for (int b = 0; b < 100; ++b) {
-            vxsound::renderLoopback(vx::context.SoundEngine, block, 64);
-            int first = -1;
-            for (int i = 0; i < 64 && first < 0; ++i)
-                if (std::fabs(block[2 * i]) > 1e-6f) first = i;
-            if (first >= 0) {
-                frames += b * 64 + first - 1;  // a sine's first sample is 0
-                break;
-            }
-        }
-        ++plays;
-        s.PauseTiming();
-        StopAllSounds();
-        s.ResumeTiming();
-    }
-    latencyFrames = static_cast<double>(frames) / static_cast<double>(plays);
-    s.counters["frames_late"] = latencyFrames;
-}
-
 // CPU time to mix one second of audio with N voices of 3D sound.
 void Sound_MixOneSecond(benchmark::State& s) {
     const int voices = static_cast<int>(s.range(0));
@@ -107,6 +82,85 @@ long rssKiB() {
     return 0;
 }
 
+// Latency as a player hears it: an output renders the engine in real time on
+// a thread of its own, in 10 ms blocks, as a device's mixer does (no sound
+// card here), while the client's thread calls Play2DSound as a game does. A
+// play's latency runs from the call's return to the rendering of the block
+// that holds its first sample; a play not heard before it is stopped, 100 ms
+// later, is a miss.
+void latencyRow() {
+    vxsound::Engine* engine = vxsound::createLoopbackEngine(vxsound::kThreaded, kRate);
+    if (!engine) {
+        std::fprintf(stderr, "sound_bench: no OpenAL loopback device\n");
+        std::exit(1);
+    }
+    vxsound::Engine* before = vx::context.SoundEngine;
+    vx::context.SoundEngine = engine;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPlays = 60;
+    std::vector<Clock::time_point> played, stopped;
+    std::vector<double> callUs;
+    vxsoundtest::Rendered heard;
+    std::vector<Clock::time_point> blocks;
+    {
+        vxsoundtest::RealTimeOutput output(engine, kRate);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < kPlays; ++i) {
+            const auto call = Clock::now();
+            Play2DSound(toneFile.c_str(), 0, 0, 0, 2, 0);
+            played.push_back(Clock::now());
+            callUs.push_back(std::chrono::duration<double, std::micro>(played.back() - call).count());
+            // Off the 10 ms grid, so plays fall at every point of a block.
+            std::this_thread::sleep_for(std::chrono::microseconds(100000 + 1700 * (i % 6)));
+            StopAllSounds();
+            stopped.push_back(Clock::now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        heard = output.stop();
+        blocks = output.blockTimes();
+    }
+    vx::context.SoundEngine = before;
+    engine->release();
+    const std::size_t block = kRate / 100;
+    std::vector<double> latencies;
+    int misses = 0;
+    for (int i = 0; i < kPlays; ++i) {
+        double latency = -1;
+        for (std::size_t b = 0; b < blocks.size() && latency < 0; ++b) {
+            if (blocks[b] < played[i] - std::chrono::milliseconds(10)) continue;
+            if (blocks[b] > stopped[i]) break;
+            for (std::size_t f = b * block; f < (b + 1) * block && f < heard.frames(); ++f)
+                if (std::fabs(heard.samples[2 * f]) > 1e-6f) {
+                    latency = std::chrono::duration<double, std::milli>(blocks[b] - played[i]).count();
+                    break;
+                }
+        }
+        if (latency < 0)
+            ++misses;
+        else
+            latencies.push_back(std::max(0.0, latency));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::sort(callUs.begin(), callUs.end());
+    auto at = [](const std::vector<double>& v, double q) {
+        return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)];
+    };
+    const double median = at(latencies, 0.5), q1 = at(latencies, 0.25), q3 = at(latencies, 0.75);
+    const double worst = latencies.empty() ? 0.0 : latencies.back();
+    // Lower is better here: met when even the upper quartile is within the goal.
+    const double goal = 25.0;
+    const std::string verdict = misses || latencies.empty() ? "missed"
+                                : q3 <= goal               ? "met"
+                                : q1 > goal                ? "missed"
+                                                           : "within noise";
+    vxbench::row("sound: Play2DSound to first sample rendered in real time", "<= 25 ms, no miss",
+                 vxbench::fixed(median, 1) + " ms median (middle half " + vxbench::fixed(q1, 1) + "-" +
+                     vxbench::fixed(q3, 1) + ", worst " + vxbench::fixed(worst, 1) + ") over " +
+                     std::to_string(kPlays) + " plays, " + std::to_string(misses) + " never heard; the call " +
+                     vxbench::fixed(at(callUs, 0.5), 0) + " us",
+                 vxbench::fixed(median / goal), verdict);
+}
+
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
@@ -119,7 +173,6 @@ public:
 
 }  // namespace
 
-BENCHMARK(Sound_Play2DToFirstSample)->Setup([](const benchmark::State&) { setUp(); })->Unit(benchmark::kMicrosecond);
 BENCHMARK(Sound_MixOneSecond)
     ->Setup([](const benchmark::State&) { setUp(); })
     ->Arg(1)
@@ -134,12 +187,7 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    const double playUs = collector.ns["Sound_Play2DToFirstSample"];
-    const double latencyMs = latencyFrames * 1000 / kRate;
-    vxbench::row("sound: Play2DSound to first rendered sample", "<= 25 ms",
-                 vxbench::fixed(latencyMs, 2) + " ms (" + vxbench::fixed(latencyFrames, 1) + " frames), " +
-                     vxbench::fixed(playUs, 1) + " us of CPU",
-                 vxbench::fixed(latencyMs / 25.0), latencyMs <= 25.0);
+    latencyRow();
     // 1 % of a core: 10 ms of mixing per second of audio, for 64 voices and so for fewer.
     const std::map<int, double> goalMs = {{1, 10.0}, {16, 10.0}, {64, 10.0}};
     for (const auto& [voices, goal] : goalMs) {

@@ -11,6 +11,8 @@
 #            share/vornix/pascal/vornix.pas  the Free Pascal unit (source)
 #            share/doc/vornix/               the README and docs/
 #   python   lib/python3/dist-packages/vornix/  the Python binding
+#   csharp   share/vornix/csharp/            the C# binding: Vornix.cs, and Vornix.dll
+#                                            with its Mono dllmap Vornix.dll.config
 #   demo     bin/bspmapdemo                  runs the demo from share/vornix
 #            libexec/vornix/bspmapdemo       the demo program itself
 #            share/vornix/Media/             the media the build prepares
@@ -103,3 +105,14 @@ install(FILES ${VX_INTERFACE_JSON} DESTINATION ${VX_INSTALL_DATADIR} COMPONENT d
 install(DIRECTORY ${VX_PYTHON_PACKAGE} DESTINATION ${VX_INSTALL_PYTHONDIR} COMPONENT python PATTERN __pycache__ EXCLUDE)
 install(FILES ${VX_LUA_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1 COMPONENT dev)
 install(FILES ${VX_PASCAL_UNIT} DESTINATION ${VX_INSTALL_DATADIR}/pascal COMPONENT dev)
+
+# The C# binding; its installed dllmap names the installed library by its
+# path from the assembly's folder.
+set(VX_INSTALL_CSHARPDIR ${VX_INSTALL_DATADIR}/csharp)
+file(RELATIVE_PATH VX_CSHARP_LIBRARY /${VX_INSTALL_CSHARPDIR} /${CMAKE_INSTALL_LIBDIR}/libvornix.so.1)
+configure_file(${CMAKE_SOURCE_DIR}/bindings/csharp/Vornix.dll.config.in ${CMAKE_BINARY_DIR}/install/Vornix.dll.config @ONLY)
+install(FILES ${VX_CSHARP_DIR}/Vornix.cs ${CMAKE_BINARY_DIR}/install/Vornix.dll.config
+  DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
+if(VX_MCS)
+  install(FILES ${VX_CSHARP_DIR}/Vornix.dll DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
+endif()

@@ -4,7 +4,7 @@
 # maintainer in cmake/deb/control, with cmake/deb/copyright and
 # cmake/deb/changelog in each. tools/debs.py reads what it needs of the
 # build from <build>/install/debs.json.
-set(VX_DEB_COMPONENTS runtime dev python demo)
+set(VX_DEB_COMPONENTS runtime dev python csharp demo)
 
 # An install rule of another component would be in no package: a new one
 # needs its stanza in cmake/deb/control and its name here.

@@ -152,6 +152,7 @@ VX_CATCH()
 void SetWindowTitle(const wchar_t* title) try {
     if (!started(__func__) || !given(__func__, title, "title")) return;
     context.Device->setWindowCaption(title);
+    showTitle(context.Device, title);
 }
 VX_CATCH()
 

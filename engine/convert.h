@@ -7,6 +7,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 // A constant of the public header has the value of the engine's constant
 // it stands for.
 #define VX_SAME_VALUE(ours, engines) \
@@ -41,5 +43,33 @@ inline Vec3 toVec3(const irr::core::vector3df& v) { return Vec3{v.X, v.Y, v.Z}; 
 inline irr::core::stringc narrow(const char* text) { return irr::core::stringc(text ? text : ""); }
 // Wide text, copied one character for one, each value unchanged; null is empty.
 inline irr::core::stringw wide(const wchar_t* text) { return irr::core::stringw(text ? text : L""); }
+
+// Wide text as UTF-8: UCS-4, or UTF-16 where wchar_t is 2 bytes; a value
+// that is no character becomes U+FFFD. Null is empty.
+inline std::string utf8(const wchar_t* text) {
+    std::string out;
+    for (; text && *text; ++text) {
+        unsigned long c = static_cast<unsigned long>(*text);
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned long>(*++text) - 0xDC00);
+        if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 }  // namespace vx

@@ -6,7 +6,7 @@
 #include <strings.h>
 #include <time.h>
 
-#include <cctype>
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -42,10 +42,14 @@ Level level() {
     return chosen;
 }
 
-// Everything below is guarded by one lock: Irrlicht and the client may log
-// from the client's thread only, but a message must never tear.
+// The last failure of each thread: its text, in the thread's own buffer or
+// in a kept refusal's slot (below).
+thread_local char ownText[kLineBytes];
+thread_local const char* lastText = "";
+
+// What follows is guarded by one lock: a call refused on another thread
+// says so too, and a message must never tear.
 std::mutex lock;
-char last[kLineBytes];
 
 // The lines already shown, by a hash of their text, in a fixed open-addressed
 // set. Once it holds kRememberAtMost lines, new lines are shown at most one a
@@ -98,21 +102,21 @@ void writeLine(const char* text) {
     std::fwrite(line, 1, length + 1, stderr);
 }
 
-// Shows a line unless it was shown before (or the rate limit holds it back).
-void show(const char* text) {
+// Shows a line unless it was shown before (or the rate limit holds it back);
+// true when the line is among those remembered, so that it is never shown
+// again.
+bool showOnce(const char* text) {
     switch (remember(hashOf(text))) {
-        case Seen::Before: return;
-        case Seen::Now: break;
-        case Seen::Full: {
-            const long long second = nowSecond();
-            if (second == lastShownSecond) {
-                ++heldBack;
-                return;
-            }
-            lastShownSecond = second;
-            break;
-        }
+        case Seen::Before: return true;
+        case Seen::Now: writeLine(text); return true;
+        case Seen::Full: break;
     }
+    const long long second = nowSecond();
+    if (second == lastShownSecond) {
+        ++heldBack;
+        return false;
+    }
+    lastShownSecond = second;
     if (heldBack) {
         char note[96];
         std::snprintf(note, sizeof note, "%lu more messages were not shown", heldBack);
@@ -120,16 +124,86 @@ void show(const char* text) {
         writeLine(note);
     }
     writeLine(text);
+    return false;
 }
 
-void say(Level at, bool keep, const char* function, const char* format, va_list args) {
-    char text[kLineBytes];
-    int n = std::snprintf(text, sizeof text, "%s: ", function ? function : "Vornix");
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) n = 0;
-    std::vsnprintf(text + n, sizeof text - static_cast<std::size_t>(n), format, args);
+// Formats "Function: text" into the thread's own buffer and makes it the
+// thread's last error.
+void keepText(const char* function, const char* format, va_list args) {
+    int n = std::snprintf(ownText, sizeof ownText, "%s: ", function ? function : "Vornix");
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof ownText) n = 0;
+    std::vsnprintf(ownText + n, sizeof ownText - static_cast<std::size_t>(n), format, args);
+    lastText = ownText;
+}
+
+// ---- Refusals kept by key ----------------------------------------------------
+//
+// A refusal said once is kept with its text in a fixed open-addressed table
+// that only grows: a slot, once published (its hash stored last, with
+// release order), never changes, so it is read without the lock and its
+// text can be the thread's last error for good. Texts longer than a slot
+// and keys past the table's bound are not kept: they are formatted each time.
+constexpr std::size_t kKeptSlots = 512;
+constexpr std::size_t kKeepAtMost = kKeptSlots * 3 / 4;
+constexpr std::size_t kKeptTextBytes = 200;
+struct Kept {
+    std::atomic<std::uint64_t> hash;
+    Said key;
+    char text[kKeptTextBytes];
+};
+Kept kept[kKeptSlots];
+std::size_t keptCount = 0;
+thread_local const Kept* lastKept = nullptr;  // the thread's last refusal found kept
+
+// Every word of the key, unused values 0: the products are independent, so
+// they are computed side by side rather than one after another.
+std::uint64_t hashOf(const Said& k) {
+    constexpr std::uint64_t odd[Said::kValues] = {0xff51afd7ed558ccdull, 0xc4ceb9fe1a85ec53ull, 0x94d049bb133111ebull,
+                                                  0xbf58476d1ce4e5b9ull, 0x2545f4914f6cdd1dull};
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.function) * 0x9e3779b97f4a7c15ull ^
+                      reinterpret_cast<std::uintptr_t>(k.format) * 0xd6e8feb86659fd93ull;
+    for (unsigned i = 0; i < Said::kValues; ++i) h ^= k.value[i] * odd[i];
+    h ^= h >> 31;
+    return h ? h : 1;  // 0 marks a free slot
+}
+
+bool same(const Said& a, const Said& b) {
+    bool equal = a.function == b.function && a.format == b.format;
+    for (unsigned i = 0; i < Said::kValues; ++i) equal &= a.value[i] == b.value[i];
+    return equal;
+}
+
+const Kept* find(const Said& key, std::uint64_t h) {
+    for (std::size_t i = h & (kKeptSlots - 1);; i = (i + 1) & (kKeptSlots - 1)) {
+        const std::uint64_t at = kept[i].hash.load(std::memory_order_acquire);
+        if (at == 0) return nullptr;
+        if (at == h && same(kept[i].key, key)) return &kept[i];
+    }
+}
+
+// Under the lock: keeps the thread's last text under key, if there is room.
+void keep(const Said& key) {
+    const std::uint64_t h = hashOf(key);
+    const std::size_t length = std::strlen(lastText);
+    if (length >= kKeptTextBytes || keptCount >= kKeepAtMost) return;
+    std::size_t i = h & (kKeptSlots - 1);
+    for (;; i = (i + 1) & (kKeptSlots - 1)) {
+        const std::uint64_t at = kept[i].hash.load(std::memory_order_relaxed);
+        if (at == 0) break;
+        if (at == h && same(kept[i].key, key)) return;  // kept by another thread meanwhile
+    }
+    kept[i].key = key;
+    std::memcpy(kept[i].text, lastText, length + 1);
+    kept[i].hash.store(h, std::memory_order_release);
+    ++keptCount;
+    lastText = kept[i].text;
+}
+
+void say(Level at, const char* function, const char* format, va_list args) {
+    keepText(function, format, args);
+    if (!shown(at)) return;
     std::lock_guard<std::mutex> guard(lock);
-    if (keep) std::memcpy(last, text, sizeof last);
-    if (shown(at)) show(text);
+    showOnce(lastText);
 }
 
 }  // namespace
@@ -139,14 +213,14 @@ bool shown(Level at) { return at != Level::Off && static_cast<int>(at) <= static
 void fail(const char* function, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    say(Level::Error, true, function, format, args);
+    say(Level::Error, function, format, args);
     va_end(args);
 }
 
 void misuse(const char* function, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    say(Level::Warning, true, function, format, args);
+    say(Level::Warning, function, format, args);
     va_end(args);
 }
 
@@ -155,24 +229,40 @@ void passOn(Level at, const char* function, const char* text) {
     char line[kLineBytes];
     std::snprintf(line, sizeof line, "%s: %s", function ? function : "Irrlicht", text ? text : "");
     std::lock_guard<std::mutex> guard(lock);
-    show(line);
+    showOnce(line);
 }
 
-const char* lastError() { return last; }
+const char* lastError() { return lastText; }
 
-void clearError() {
+void clearError() { lastText = ""; }
+
+bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
+                std::uintptr_t v3, std::uintptr_t v4) {
+    const Said key{function, format, {v0, v1, v2, v3, v4}};
+    // The same refusal as the thread's last one, as in a loop: no lookup.
+    if (lastKept && same(lastKept->key, key)) {
+        lastText = lastKept->text;
+        return true;
+    }
+    const Kept* k = find(key, hashOf(key));
+    if (!k) return false;
+    lastKept = k;
+    lastText = k->text;
+    return true;
+}
+
+void sayAndKeep(const Said& key, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    keepText(key.function, format, args);
+    va_end(args);
     std::lock_guard<std::mutex> guard(lock);
-    last[0] = '\0';
+    // Kept only once its line can never be shown again: said (or remembered
+    // as said), or at a level that does not show it.
+    if (!shown(Level::Warning) || showOnce(lastText)) keep(key);
 }
 
-void escaped(const char* signature) noexcept {
-    // "const char* GetObjectName(NodeHandle)": the word before the parenthesis.
-    char function[128];
-    const char* open = std::strchr(signature, '(');
-    const char* start = open ? open : signature;
-    while (start > signature && (std::isalnum(static_cast<unsigned char>(start[-1])) || start[-1] == '_')) --start;
-    const std::size_t n = open ? static_cast<std::size_t>(open - start) : std::strlen(signature);
-    std::snprintf(function, sizeof function, "%.*s", static_cast<int>(n), start);
+void escaped(const char* function) noexcept {
     try {
         throw;
     } catch (const std::bad_alloc&) {

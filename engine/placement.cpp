@@ -206,6 +206,29 @@ void setWorldPosition(ISceneNode* n, const vector3df& world) {
 
 bool finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
+// The node to move or turn by (x, y, z), its place in the world up to date;
+// null (and a message) for a handle not live or numbers not finite.
+ISceneNode* toChange(const char* function, NodeHandle h, const char* what, float x, float y, float z) {
+    ISceneNode* n = live<Node>(function, h);
+    if (!n) return nullptr;
+    if (!finite(x, y, z)) {
+        misuse(function, "the %s (%g, %g, %g) is not finite", what, x, y, z);
+        return nullptr;
+    }
+    updateWorld(n);
+    return n;
+}
+
+// Two live nodes, their places in the world up to date.
+bool bothInWorld(const char* function, NodeHandle a, NodeHandle b, ISceneNode*& first, ISceneNode*& second) {
+    first = live<Node>(function, a);
+    second = live<Node>(function, b);
+    if (!first || !second) return false;
+    updateWorld(first);
+    updateWorld(second);
+    return true;
+}
+
 // The node's box in the world; a camera's box is all it sees and a light's
 // all it reaches, so each counts as the point where it stands.
 irr::core::aabbox3df worldBox(ISceneNode* n) {
@@ -216,13 +239,8 @@ irr::core::aabbox3df worldBox(ISceneNode* n) {
 }  // namespace
 
 void MoveObject(NodeHandle h, float x, float y, float z) try {
-    ISceneNode* n = live<Node>(__func__, h);
+    ISceneNode* n = toChange(__func__, h, "move", x, y, z);
     if (!n) return;
-    if (!finite(x, y, z)) {
-        misuse(__func__, "the move (%g, %g, %g) is not a finite vector", x, y, z);
-        return;
-    }
-    updateWorld(n);
     vector3df step(x, y, z);
     worldTurn(n).rotateVect(step);
     setWorldPosition(n, n->getAbsolutePosition() + step);
@@ -235,13 +253,8 @@ void MoveObject(NodeHandle h, float x, float y, float z) try {
 VX_CATCH()
 
 void TurnObject(NodeHandle h, float x, float y, float z) try {
-    ISceneNode* n = live<Node>(__func__, h);
+    ISceneNode* n = toChange(__func__, h, "turn", x, y, z);
     if (!n) return;
-    if (!finite(x, y, z)) {
-        misuse(__func__, "the turn (%g, %g, %g) is not a finite rotation", x, y, z);
-        return;
-    }
-    updateWorld(n);
     setWorldTurn(n, worldTurn(n) * turnOf(vector3df(x, y, z)));
 }
 VX_CATCH()
@@ -299,21 +312,15 @@ void SetObjectParent(NodeHandle h, NodeHandle parentHandle, int keepWorld) try {
 VX_CATCH()
 
 int ObjectsOverlap(NodeHandle a, NodeHandle b) try {
-    ISceneNode* first = live<Node>(__func__, a);
-    ISceneNode* second = live<Node>(__func__, b);
-    if (!first || !second) return 0;
-    updateWorld(first);
-    updateWorld(second);
+    ISceneNode *first, *second;
+    if (!bothInWorld(__func__, a, b, first, second)) return 0;
     return truth(worldBox(first).intersectsWithBox(worldBox(second)));
 }
 VX_CATCH(0)
 
 float ObjectDistance(NodeHandle a, NodeHandle b) try {
-    ISceneNode* first = live<Node>(__func__, a);
-    ISceneNode* second = live<Node>(__func__, b);
-    if (!first || !second) return 0.0f;
-    updateWorld(first);
-    updateWorld(second);
+    ISceneNode *first, *second;
+    if (!bothInWorld(__func__, a, b, first, second)) return 0.0f;
     return first->getAbsolutePosition().getDistanceFrom(second->getAbsolutePosition());
 }
 VX_CATCH(0.0f)

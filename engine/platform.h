@@ -38,4 +38,8 @@ enum class AfterSwap {
 };
 AfterSwap afterSwap();
 
+// Shows the title on the device's window after its own setWindowCaption,
+// whatever the program's locale.
+void showTitle(irr::IrrlichtDevice* device, const wchar_t* title);
+
 }  // namespace vx

@@ -32,4 +32,7 @@ AfterSwap afterSwap() {
     return AfterSwap::Undefined;
 }
 
+// The device's caption is SetWindowTextW: the title as it is.
+void showTitle(irr::IrrlichtDevice*, const wchar_t*) {}
+
 }  // namespace vx

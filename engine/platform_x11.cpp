@@ -5,12 +5,14 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vx {
 namespace {
@@ -140,6 +142,32 @@ AfterSwap afterSwap() {
     unsigned int age = 0;
     glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
     return age == 1 ? AfterSwap::BackKept : AfterSwap::FrontShown;
+}
+
+// The title from UTF-8, whatever the program's locale: the device's own
+// caption converts through the C library's locale, which leaves a title of
+// characters outside it unset in a program that never chose one (the "C"
+// locale of a C, Lua or Mono program). WM_NAME is STRING (Latin-1) or
+// COMPOUND_TEXT as the characters need; _NET_WM_NAME is UTF-8.
+void showTitle(irr::IrrlichtDevice* device, const wchar_t* title) {
+    const auto& data = device->getVideoDriver()->getExposedVideoData().OpenGLLinux;
+    auto* display = static_cast<Display*>(data.X11Display);
+    const auto window = static_cast<Window>(data.X11Window);
+    if (!display || !window) return;
+    std::string text = utf8(title);
+    char* list[] = {&text[0]};
+    XTextProperty property;
+    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= Success) {
+        XSetWMName(display, window, &property);
+        XSetWMIconName(display, window, &property);
+        XFree(property.value);
+    }
+    const Atom type = XInternAtom(display, "UTF8_STRING", False);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+        XChangeProperty(display, window, XInternAtom(display, name, False), type, 8, PropModeReplace, bytes,
+                        static_cast<int>(text.size()));
+    XFlush(display);
 }
 
 }  // namespace vx

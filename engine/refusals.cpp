@@ -10,7 +10,12 @@ namespace {
 
 using irr::scene::ISceneNode;
 
-const char* article(const char* noun) { return std::strchr("aeiou", noun[0]) ? "an" : "a"; }
+const char* article(const char* noun) {
+    switch (noun[0]) {
+        case 'a': case 'e': case 'i': case 'o': case 'u': return "an";
+        default: return "a";
+    }
+}
 
 const char* nodeTypeName(irr::scene::ESCENE_NODE_TYPE type) {
     using namespace irr::scene;
@@ -53,7 +58,7 @@ const char* kindName(Kind kind) {
 
 void refuse(const char* function, const void* h, Kind wanted, const char* wantedName) {
     if (!h) {
-        misuse(function, "no %s given (the handle is 0)", wantedName);
+        refused(function, "no %s given (the handle is 0)", wantedName);
         return;
     }
     if (wanted != Kind::Sound && !context.Started) {
@@ -62,17 +67,17 @@ void refuse(const char* function, const void* h, Kind wanted, const char* wanted
     }
     const Kind found = handles.kindOf(h);
     if (found == Kind::None) {
-        misuse(function, "%p is not a live %s", h, wantedName);
+        refused(function, "%p is not a live %s", h, wantedName);
         return;
     }
     const char* foundName = kindName(found);
     if (found == Kind::Node) foundName = nodeTypeName(static_cast<const ISceneNode*>(h)->getType());
-    misuse(function, "%p is %s %s, not %s %s", h, article(foundName), foundName, article(wantedName), wantedName);
+    refused(function, "%p is %s %s, not %s %s", h, article(foundName), foundName, article(wantedName), wantedName);
 }
 
-void notStarted(const char* function) { misuse(function, "the engine is not started"); }
+void notStarted(const char* function) { refused(function, "the engine is not started"); }
 
-void soundNotStarted(const char* function) { misuse(function, "the sound engine is not started"); }
+void soundNotStarted(const char* function) { refused(function, "the sound engine is not started"); }
 
 bool startedAfterAll(const char* function) {
     if (!onOwnerThreadAfterAll(function)) return false;
@@ -88,10 +93,10 @@ bool soundStartedAfterAll(const char* function) {
     return false;
 }
 
-void nullAddress(const char* function, const char* what) { misuse(function, "%s is a null address", what); }
+void nullAddress(const char* function, const char* what) { refused(function, "%s is a null address", what); }
 
 void otherThread(const char* function, const char* claimedBy) {
-    misuse(function, "called from another thread than %s's", claimedBy ? claimedBy : "StartEngine");
+    refused(function, "called from another thread than %s's", claimedBy ? claimedBy : "StartEngine");
 }
 
 }  // namespace vx

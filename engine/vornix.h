@@ -364,9 +364,9 @@ enum VornixMaterialType {
 
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag @return truth */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
-/* Handles window messages and input; 1 while running, 0 once the window was closed. */
+/* Handles window messages and input; 1 while running, 0 once the window was closed. @return truth */
 VX_API int EngineRunning(void);
 /* Begins a frame, clearing colour and depth. red, green, blue: 0-255 (low byte). @red,green,blue 0..255 */
 VX_API void BeginScene(int red, int green, int blue);
@@ -387,11 +387,11 @@ VX_API void OpenZipFile(const char* fileName, int ignoreCase, int ignorePaths);
 
 /* ---- Input queues and cursor ------------------------------------------- */
 
-/* 1 if a key event is queued, else 0. */
+/* 1 if a key event is queued, else 0. @return truth */
 VX_API int KeyEventAvailable(void);
 /* The oldest queued key event (or an all-zero record when none); read it before the next EngineRunning. */
 VX_API const KeyEventRecord* ReadKeyEvent(void);
-/* 1 if a mouse event is queued, else 0. */
+/* 1 if a mouse event is queued, else 0. @return truth */
 VX_API int MouseEventAvailable(void);
 /* The oldest queued mouse event (or an all-zero record when none). */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
@@ -559,7 +559,7 @@ VX_API void SetCameraPosition(NodeHandle camera, float x, float y, float z);
 
 /* ---- Collision selectors and ray casts --------------------------------- */
 
-/* Octree triangle selector of the mesh's frame 0, placed by node (a selector keeps its node alive). */
+/* Octree triangle selector of the mesh's frame 0, placed by node; the selector ends when its node does. */
 VX_API SelectorHandle CreateOctreeCollisionAnimated(MeshHandle mesh, NodeHandle node);
 /* The same as CreateOctreeCollisionAnimated. */
 VX_API SelectorHandle CreateOctreeCollisionStatic(MeshHandle mesh, NodeHandle node);
@@ -573,7 +573,7 @@ VX_API NodeHandle RayCastObject(float startX, float startY, float startZ, float 
 VX_API NodeHandle RaycastObjectVector(const Vec3* start, const Vec3* end);
 /* The nearest node the camera looks at, or 0 (cameras and lights are not candidates). */
 VX_API NodeHandle RayCastFromCamera(NodeHandle camera);
-/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. @start,end,outPoint world */
+/* First hit of a segment on a selector: 1 and the point and node, or 0 (outputs untouched). start, end, outPoint: world units. @start,end,outPoint world @return truth */
 VX_API int RaycastSimpleVector(const Vec3* start, const Vec3* end, SelectorHandle selector, Vec3* outPoint, NodeHandle* outNode);
 /* Moves an ellipsoid through a selector, sliding; writes the end position, returns *outNode. pos, radius, move, outPosition: world units. @pos*,radius*,move*,outPosition world */
 VX_API NodeHandle RaycastEllipsoidFloats(SelectorHandle selector, float posX, float posY, float posZ, float radiusX, float radiusY, float radiusZ, float moveX, float moveY, float moveZ, Vec3* outPosition, NodeHandle* outNode);
@@ -636,7 +636,7 @@ VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle
 
 /* ---- Sound ------------------------------------------------------------- */
 
-/* Starts the sound engine on the default output; 1 started, 0 failed. */
+/* Starts the sound engine on the default output; 1 started, 0 failed. @return truth */
 VX_API int StartSoundEngine(void);
 /* Stops the sound engine. */
 VX_API void StopSoundEngine(void);
@@ -664,15 +664,15 @@ VX_API void ReleaseSound(SoundHandle sound);
 VX_API void StopSound(SoundHandle sound);
 /* Pauses or resumes a sound. paused: int flag. @paused intflag */
 VX_API void PauseSound(SoundHandle sound, int paused);
-/* 1 when the sound has finished or was stopped. */
+/* 1 when the sound has finished or was stopped. @return truth */
 VX_API int SoundIsFinished(SoundHandle sound);
 /* Length in milliseconds (VX_TIME_UNKNOWN when unknown). */
 VX_API unsigned int GetPlayLength(SoundHandle sound);
 /* Position in milliseconds (VX_TIME_UNKNOWN once finished). */
 VX_API unsigned int GetPlayPosition(SoundHandle sound);
-/* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms */
+/* Seeks; 1 when moved. playPosition: milliseconds. @playPosition ms @return truth */
 VX_API int SetPlayPosition(SoundHandle sound, unsigned int playPosition);
-/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor */
+/* Changes speed and pitch; 1 when changed. speed: factor, 1.0 normal, from 1/64 to 8 (others, 0, infinities and NaN too, are refused with 0). @speed factor @return truth */
 VX_API int SetPlaybackSpeed(SoundHandle sound, float speed);
 /* Sets the sound's volume. volume: 0.0 silent to 1.0 full. @volume 0..1 */
 VX_API void SetSoundVolume(SoundHandle sound, float volume);
@@ -731,33 +731,33 @@ VX_API void SetCameraTarget(NodeHandle camera, float x, float y, float z);
 VX_API void SetActiveCamera(NodeHandle camera);
 /* Extension: milliseconds of the engine's clock since StartEngine, the clock animations and cameras use; it advances with EngineRunning. */
 VX_API unsigned int GetTime(void);
-/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY */
+/* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY @return truth */
 VX_API int KeyDown(int keyCode);
-/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. */
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. @return truth */
 VX_API int SaveScreenShot(const char* fileName);
 
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.2 of the interface (VORNIX_3). */
 
-/* Extension: the last failure or refused call as "Function: reason", "" when none; a call that succeeds leaves it as it was, and reading does not clear it. */
+/* Extension: the calling thread's last failure or refused call as "Function: reason", "" when none (each thread has its own, as errno); a call that succeeds leaves it as it was, and reading does not clear it. The text stays valid until the thread's next failure. */
 VX_API const char* GetErrorText(void);
-/* Extension: empties the text GetErrorText gives. */
+/* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
-/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not a finite vector"). @x,y,z world */
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not finite"). @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not a finite rotation"). @x,y,z deg */
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not finite"). @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
 /* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; refused for the point where the node stands ("the point (…) is where the node stands, or no point: it would face nowhere"). @x,y,z world */
 VX_API void PointObject(NodeHandle node, float x, float y, float z);
 /* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself ("a node cannot be its own parent") or a node under it ("0x… is under the node: it cannot become its parent"). keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
 VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
-/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. */
+/* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. @return truth */
 VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
 /* Extension: the distance between the two nodes' positions in the world, in world units. */
 VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
-/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world */
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world @return truth */
 VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
-/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). */
+/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). @return truth */
 VX_API int ObjectOnGround(NodeHandle node);
 /* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response: "the node has no collision response (AddCollisionResponse)"). speed: world units per second. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);

@@ -17,7 +17,7 @@ local function fail(what)
 end
 
 -- No vertical sync when drawing a set number of frames: there is no one to watch them.
-if vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0 and 1 or 0) == 0 then
+if not vx.StartEngine(512, 384, 32, 0, 0, 0, frames == 0) then
   io.stderr:write("walk: could not open a window: ", vx.GetErrorText(), "\n")
   os.exit(1)
 end
@@ -37,21 +37,21 @@ if vx.isnull(level) or vx.isnull(walls) then fail("cannot make the level's objec
 -- second per second.
 local heading = 270.0               -- degrees: 0 looks along +Z, 90 along +X
 local camera = vx.CreateCamera(1750, 149, 1369, 1749, 149, 1369)
-if vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) == 0 then
+if not vx.AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) then
   fail("cannot give the camera a collision response")
 end
 local at = vx.Vec3()
 
 local frame = 0
-while not (frames > 0 and frame >= frames) and vx.EngineRunning() ~= 0 and vx.KeyDown(vx.VX_KEY_ESCAPE) == 0 do
+while not (frames > 0 and frame >= frames) and vx.EngineRunning() and not vx.KeyDown(vx.VX_KEY_ESCAPE) do
   frame = frame + 1
   -- What the walker wants this frame: turn (degrees) and step (world
   -- units), a fixed amount per frame, along its own axes.
   local step, turn = 0.0, 0.0
-  if vx.KeyDown(vx.VX_KEY_UP) ~= 0 then step = 6.0 end
-  if vx.KeyDown(vx.VX_KEY_DOWN) ~= 0 then step = -6.0 end
-  if vx.KeyDown(vx.VX_KEY_LEFT) ~= 0 then turn = -2.0 end
-  if vx.KeyDown(vx.VX_KEY_RIGHT) ~= 0 then turn = 2.0 end
+  if vx.KeyDown(vx.VX_KEY_UP) then step = 6.0 end
+  if vx.KeyDown(vx.VX_KEY_DOWN) then step = -6.0 end
+  if vx.KeyDown(vx.VX_KEY_LEFT) then turn = -2.0 end
+  if vx.KeyDown(vx.VX_KEY_RIGHT) then turn = 2.0 end
   if frames > 0 then step, turn = 6.0, 0.5 end -- walking by itself
   heading = heading + turn
   vx.TurnObject(camera, 0, turn, 0)
@@ -74,7 +74,7 @@ if frames > 0 then
   if frame < frames then
     io.stderr:write(string.format("walk: the window closed after %d of %d frames\n", frame, frames))
     status = 1
-  elseif vx.SaveScreenShot(shot) == 0 then
+  elseif not vx.SaveScreenShot(shot) then
     io.stderr:write("walk: could not save ", shot, ": ", vx.GetErrorText(), "\n")
     status = 1
   else

@@ -32,7 +32,7 @@ end;
 begin
   frames := Max(0, StrToIntDef(GetEnvironmentVariable('VORNIX_EXAMPLE_FRAMES'), 0));
   { No vertical sync when drawing a set number of frames: there is no one to watch them. }
-  if StartEngine(512, 384, 32, 0, 0, 0, Ord(frames = 0)) = 0 then
+  if not StartEngine(512, 384, 32, 0, 0, 0, Ord(frames = 0)) then
   begin
     WriteLn(StdErr, 'walk: could not open a window: ', GetErrorText);
     Halt(1);
@@ -53,21 +53,21 @@ begin
     second per second. }
   heading := 270;                  { degrees: 0 looks along +Z, 90 along +X }
   camera := CreateCamera(1750, 149, 1369, 1749, 149, 1369);
-  if AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) = 0 then
+  if not AddCollisionResponse(camera, walls, 30, 50, 30, 800, 30) then
     Fail('cannot give the camera a collision response');
 
   frame := 0;
-  while not ((frames > 0) and (frame >= frames)) and (EngineRunning <> 0) and (KeyDown(VX_KEY_ESCAPE) = 0) do
+  while not ((frames > 0) and (frame >= frames)) and EngineRunning and not KeyDown(VX_KEY_ESCAPE) do
   begin
     Inc(frame);
     { What the walker wants this frame: turn (degrees) and step (world
       units), a fixed amount per frame, along its own axes. }
     step := 0;
     turn := 0;
-    if KeyDown(VX_KEY_UP) <> 0 then step := 6;
-    if KeyDown(VX_KEY_DOWN) <> 0 then step := -6;
-    if KeyDown(VX_KEY_LEFT) <> 0 then turn := -2;
-    if KeyDown(VX_KEY_RIGHT) <> 0 then turn := 2;
+    if KeyDown(VX_KEY_UP) then step := 6;
+    if KeyDown(VX_KEY_DOWN) then step := -6;
+    if KeyDown(VX_KEY_LEFT) then turn := -2;
+    if KeyDown(VX_KEY_RIGHT) then turn := 2;
     if frames > 0 then { walking by itself }
     begin
       step := 6;
@@ -97,7 +97,7 @@ begin
       WriteLn(StdErr, 'walk: the window closed after ', frame, ' of ', frames, ' frames');
       status := 1;
     end
-    else if SaveScreenShot(PAnsiChar(shot)) = 0 then
+    else if not SaveScreenShot(PAnsiChar(shot)) then
     begin
       WriteLn(StdErr, 'walk: could not save ', shot, ': ', GetErrorText);
       status := 1;

@@ -30,25 +30,7 @@ irr::core::vector3df looking(NodeHandle n) {
     return (camera->getTarget() - camera->getAbsolutePosition()).normalize();
 }
 
-// The device clock held still and moved by hand, so that a camera walks by
-// exactly speed x milliseconds between two frames.
-class HeldClock {
-public:
-    HeldClock() : timer_(vx::context.Device->getTimer()) {
-        timer_->stop();
-        now_ = timer_->getTime();
-    }
-    ~HeldClock() { timer_->start(); }
-    void frameAfter(irr::u32 ms) {
-        now_ += ms;
-        timer_->setTime(now_);
-        vxtest::frame(black, nullptr, nullptr);
-    }
-
-private:
-    irr::ITimer* timer_;
-    irr::u32 now_;
-};
+using scenetest::HeldClock;
 
 // Pumps the window until the Up key's press (1) or release (0) is queued.
 bool pumpUntilKey(int pressed) {

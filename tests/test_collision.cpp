@@ -424,28 +424,7 @@ f 13 15 16
 const float radiusY = 20.f, eyeOffset = 15.f, standing = radiusY + eyeOffset;
 const float gravity = 500.f;
 
-// The device clock held still and moved by hand, a frame drawn at each step.
-class HeldClock {
-public:
-    HeldClock() : timer_(vx::context.Device->getTimer()) {
-        timer_->stop();
-        now_ = timer_->getTime();
-    }
-    ~HeldClock() { timer_->start(); }
-    void frameAfter(irr::u32 ms) {
-        now_ += ms;
-        timer_->setTime(now_);
-        vxtest::frame({0, 0, 0}, nullptr, nullptr);
-    }
-    // Frames of step ms until ms have passed.
-    void run(irr::u32 ms, irr::u32 step) {
-        for (irr::u32 t = 0; t < ms; t += step) frameAfter(step);
-    }
-
-private:
-    irr::ITimer* timer_;
-    irr::u32 now_;
-};
+using scenetest::HeldClock;
 
 class Walking : public ::testing::Test {
 protected:

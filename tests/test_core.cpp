@@ -26,11 +26,15 @@ Display* xDisplay() {
 }
 Window xWindow() { return vx::context.VideoDriver->getExposedVideoData().OpenGLLinux.X11Window; }
 
+// The window's title (WM_NAME) in UTF-8.
 std::string windowTitle() {
     XTextProperty prop;
     std::string title;
     if (XGetWMName(xDisplay(), xWindow(), &prop) && prop.value) {
-        title.assign(reinterpret_cast<const char*>(prop.value), prop.nitems);
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(xDisplay(), &prop, &list, &count) >= Success && count > 0) title = list[0];
+        if (list) XFreeStringList(list);
         XFree(prop.value);
     }
     return title;
@@ -108,6 +112,17 @@ TEST(SetWindowTitle, KeepsTitleAfterCallerReleasesText) {
     EngineRunning();
     EXPECT_EQ(windowTitle(), "Frame 60");
     SetWindowTitle(nullptr);  // ignored, title stays
+    EXPECT_EQ(windowTitle(), "Frame 60");
+}
+
+// Characters outside the program's locale (this one never sets one: "C")
+// still reach the window, as UTF-8.
+TEST(SetWindowTitle, ShowsCharactersOutsideTheLocale) {
+    vxtest::startEngine();
+    SetWindowTitle(L"Gr\u00f6\u00dfe \u20ac \U0001F600");
+    EngineRunning();
+    EXPECT_EQ(windowTitle(), "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80");
+    SetWindowTitle(L"Frame 60");
     EXPECT_EQ(windowTitle(), "Frame 60");
 }
 

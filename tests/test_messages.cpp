@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -216,6 +217,58 @@ TEST_F(Messages, TheErrorTextLastsUntilCleared) {
     const std::string said = vxtest::stderrOf([] { SetObjectId(nullptr, 7); });
     EXPECT_EQ(said, "");
     EXPECT_EQ(GetErrorText(), refused);
+}
+
+// A refusal repeated in a loop is said once and not formatted again, yet
+// GetErrorText gives each call's own text, also when the same handle is
+// refused for another reason later.
+TEST_F(Messages, RepeatedRefusalsKeepTheirOwnText) {
+    NodeHandle cube = CreateCube(1);
+    NodeHandle gone = CreateCube(1);
+    ASSERT_TRUE(cube && gone);
+    ObjectDelete(gone);
+    struct Case {
+        std::function<void()> call;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {[&] { SetCameraFOV(cube, 1); }, "SetCameraFOV: " + address(cube) + " is a cube, not a camera"},
+        {[&] { ObjectPositionX(gone); }, "ObjectPositionX: " + address(gone) + " is not a live scene node"},
+        {[&] { SetObjectPosition(nullptr, 1, 2, 3); }, "SetObjectPosition: no scene node given (the handle is 0)"},
+        {[&] { ObjectPositionVector(cube, nullptr); }, "ObjectPositionVector: outPosition is a null address"},
+        {[&] { SetCameraFOV(gone, 1); }, "SetCameraFOV: " + address(gone) + " is not a live camera"},
+    };
+    int wrong = 0;
+    const std::string said = vxtest::stderrOf([&] {
+        for (int round = 0; round < 500; ++round)
+            for (const Case& c : cases) {
+                c.call();
+                if (GetErrorText() != c.text && ++wrong < 5) ADD_FAILURE() << GetErrorText() << " for " << c.text;
+            }
+    });
+    EXPECT_EQ(wrong, 0);
+    std::string once;
+    for (const Case& c : cases) once += "vornix: " + c.text + "\n";
+    EXPECT_EQ(said, once);
+    // The same call on the same handle, refused for another reason now.
+    ObjectDelete(cube);
+    EXPECT_EQ(lineOf([&] { SetCameraFOV(cube, 1); }), "vornix: SetCameraFOV: " + address(cube) + " is not a live camera\n");
+}
+
+// The last error is each thread's own, as errno is.
+TEST_F(Messages, EachThreadHasItsOwnErrorText) {
+    SetObjectId(nullptr, 1);
+    const std::string mine = GetErrorText();
+    std::string theirs = "unset", theirsAfterClear = "unset";
+    std::thread([&] {
+        theirs = GetErrorText();
+        ObjectPositionX(nullptr);
+        ClearErrorText();
+        theirsAfterClear = GetErrorText();
+    }).join();
+    EXPECT_EQ(theirs, "");
+    EXPECT_EQ(theirsAfterClear, "");
+    EXPECT_EQ(GetErrorText(), mine);
 }
 
 // Irrlicht's own warnings come through under the function that caused them;

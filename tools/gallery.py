@@ -18,7 +18,8 @@ from pathlib import Path
 COLUMNS = 4
 WIDTH = 200  # thumbnail width in pixels
 # The walk example's other languages: suffix, then the picture's and the reader's name.
-LANGUAGES = {"py": ("python", "Python"), "pas": ("pascal", "Free Pascal"), "lua": ("lua", "Lua")}
+LANGUAGES = {"py": ("python", "Python"), "pas": ("pascal", "Free Pascal"), "lua": ("lua", "Lua"),
+             "cs": ("csharp", "C#"), "gbs": ("gambas", "Gambas")}
 BEGIN, END = "<!-- gallery -->", "<!-- /gallery -->"
 
 

@@ -152,6 +152,7 @@ def c_declarator(text):
 # HitTriangle, by value or by address). names are the arguments, separated by
 # commas, or a pattern with "*" (pos* for posX, posY, posZ); tag is one word
 # of UNITS, "flag", "intflag" or a constant prefix ("VX_FOG" for VX_FOG_...).
+# "@return truth" marks an int result that is a truth value (1 or 0).
 # The prose before the tags is the documentation; the generator reads only the
 # tags, and refuses a declaration whose arguments they do not classify.
 UNITS = {
@@ -216,6 +217,12 @@ def apply_tags(function, tags, constant_prefixes):
     name = function["name"]
     args = function["args"]
     tagged = {}
+    # "@return truth": the int result is a truth value, 1 or 0.
+    for names, tag in [t for t in tags if t[0] == ["return"]]:
+        if tag != "truth" or function["returns"]["kind"] != "int":
+            raise HeaderError("%s: @return %s: only an int result can be tagged, as truth" % (name, tag))
+        function["returns"]["truth"] = True
+    tags = [t for t in tags if t[0] != ["return"]]
     for names, tag in tags:
         for pattern in names:
             hits = [a for a in args if fnmatch.fnmatchcase(a["name"], pattern)]

@@ -44,9 +44,12 @@ function M.isnull(h)
   return ffi.cast("uintptr_t", h) == 0
 end
 
--- UTF-8 text as wide text (wchar_t is UCS-4 here), kept alive by the caller.
+-- UTF-8 text as wide text, kept alive by the caller: UCS-4 where wchar_t
+-- is 4 bytes (Linux), UTF-16 where it is 2 (Windows).
+local wchar_size = ffi.sizeof("wchar_t")
+assert(wchar_size == 4 or wchar_size == 2, "vornix: wchar_t is neither 2 nor 4 bytes")
 function M.wide(text)
-  local points, i, n = {}, 1, #text
+  local units, i, n = {}, 1, #text
   while i <= n do
     local c = text:byte(i)
     local point, extra
@@ -59,11 +62,17 @@ function M.wide(text)
       local b = text:byte(i + k) or 0x80
       point = point * 64 + (b - 0x80) % 64
     end
-    points[#points + 1] = point
+    if wchar_size == 2 and point >= 0x10000 then
+      point = point - 0x10000
+      units[#units + 1] = 0xD800 + math.floor(point / 1024)
+      units[#units + 1] = 0xDC00 + point % 1024
+    else
+      units[#units + 1] = point
+    end
     i = i + 1 + extra
   end
-  local buffer = ffi.new("wchar_t[?]", #points + 1)
-  for k = 1, #points do buffer[k - 1] = points[k] end
+  local buffer = ffi.new("wchar_t[?]", #units + 1)
+  for k = 1, #units do buffer[k - 1] = units[k] end
   return buffer
 end
 
@@ -99,26 +108,57 @@ for _, record in ipairs(records) do
   end
   if name ~= "Vec3" then M[name] = ffi.typeof(name) end
 end
-assert(ffi.sizeof("wchar_t") == 4, "vornix: wchar_t is not 4 bytes")
 
--- Every function: the library's own, or a wrapper where an argument is wide
--- text (given a Lua string) or the result is text.
-for _, f in ipairs(functions) do
-  local name, wide_args, text_result = f[1], f[2], f[3]
-  local call = lib[name]
-  if #wide_args == 0 and not text_result then
-    M[name] = call
-  else
-    M[name] = function(...)
-      local args = { ... }
-      local n = select("#", ...)
-      for _, k in ipairs(wide_args) do
-        if type(args[k]) == "string" then args[k] = M.wide(args[k]) end
-      end
-      if text_result then return text(call(unpack(args, 1, n))) end
-      return call(unpack(args, 1, n))
+-- The checks of the generated functions below: each gives its argument on
+-- as the library takes it, or stops the call with an error that names the
+-- function, the argument and what it wants, at the caller's line.
+local handle_types = {}
+local function handle_type(name)
+  local t = ffi.typeof(name)
+  handle_types[#handle_types + 1] = { t, name }
+  return t
+end
+
+local function given(value)
+  if type(value) == "cdata" then
+    for _, h in ipairs(handle_types) do
+      if ffi.istype(h[1], value) then return "a " .. h[2] end
     end
+    return "a " .. tostring(ffi.typeof(value)):match("^ctype<(.*)>$")
+  end
+  return "a " .. type(value)
+end
+
+local function wrong(value, wanted, fname, arg)
+  error(string.format("%s: argument %s wants %s, got %s", fname, arg, wanted, given(value)), 4)
+end
+
+-- A handle of its own type, or nil/0 for none.
+local function handle(value, t, fname, arg)
+  if ffi.istype(t, value) then return value end
+  if value == nil or value == 0 then return nil end
+  for _, h in ipairs(handle_types) do
+    if h[1] == t then wrong(value, "a " .. h[2], fname, arg) end
   end
 end
 
-return M
+local function number(value, fname, arg)
+  if type(value) == "number" then return value end
+  if type(value) == "cdata" and tonumber(value) then return value end
+  wrong(value, "a number", fname, arg)
+end
+
+-- A flag: true or false, or a number (0 is false).
+local function flag(value, fname, arg)
+  if value == true then return 1 end
+  if value == false then return 0 end
+  if type(value) == "number" then return value end
+  wrong(value, "true, false or a number", fname, arg)
+end
+
+-- Wide text: a Lua string (UTF-8), or a wchar_t buffer of M.wide.
+local function wide_text(value, fname, arg)
+  if type(value) == "string" then return M.wide(value) end
+  if value == nil or type(value) == "cdata" then return value end
+  wrong(value, "a string", fname, arg)
+end

@@ -11,4 +11,4 @@ if ! fpc -v0 -Fu"$units" -Fl"$libs" -k-rpath -k"$libs" -FU"$work" -FE"$work" "$p
   echo "FAIL: $program does not compile" >&2
   exit 1
 fi
-"$work/$name"
+VORNIX_TEST_TITLES=$(dirname "$(readlink -f "$0")")/window-titles.sh "$work/$name"

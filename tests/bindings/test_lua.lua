@@ -48,7 +48,7 @@ local function draw(r, g, b)
   return frame
 end
 
-assert(vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetErrorText())
+assert(vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, false) == true, vx.GetErrorText())
 
 -- A white cube before a blue background.
 local cube = vx.CreateCube(10)
@@ -85,6 +85,31 @@ check(vx.GetErrorText() == "GetObjectId: no scene node given (the handle is 0)",
 check(vx.isnull(ffi.new("NodeHandle")) and vx.isnull(nil) and vx.isnull(0) and not vx.isnull(gone), "isnull")
 check(vx.GetObjectName(nil) == "", "a null node's name is empty")
 
+-- A wrong argument names the function, the argument and what it wants, at the caller's line.
+local texture = vx.LoadTexture("Media/sydney.bmp")
+check(not vx.isnull(texture), "the texture loads: " .. vx.GetErrorText())
+for _, case in ipairs({
+  { function() vx.SetObjectPosition(texture, 1, 2, 3) end, "SetObjectPosition: argument node wants a NodeHandle, got a TextureHandle" },
+  { function() vx.SetObjectPosition(gone, "x", 2, 3) end, "SetObjectPosition: argument x wants a number, got a string" },
+  { function() vx.ObjectOnOff(gone, "yes") end, "ObjectOnOff: argument visible wants true, false or a number, got a string" },
+  { function() vx.SetWindowTitle(7) end, "SetWindowTitle: argument title wants a string, got a number" },
+}) do
+  local ok, message = pcall(case[1])
+  local expected = debug.getinfo(case[1], "S").short_src .. ":" .. debug.getinfo(case[1], "S").linedefined .. ": " .. case[2]
+  check(not ok and message == expected, "the message is '" .. case[2] .. "': " .. tostring(message))
+end
+-- Truth results are booleans, so `while vx.EngineRunning() do` ends; flags take booleans.
+check(vx.EngineRunning() == true and vx.KeyDown(vx.VX_KEY_ESCAPE) == false and vx.KeyEventAvailable() == false, "truth results")
+vx.DeleteAllObjects()
+local shown = vx.CreateCube(10)
+vx.SetObjectLightOff(shown)
+vx.CreateCamera(0, 0, -20, 0, 0, 0)
+vx.ObjectOnOff(shown, false)
+check(draw(0, 0, 255).pixel(WIDTH / 2, HEIGHT / 2) == "0,0,255", "a node switched off with false is not drawn")
+vx.ObjectOnOff(shown, true)
+check(draw(0, 0, 255).pixel(WIDTH / 2, HEIGHT / 2) == "255,255,255", "a node switched on with true is drawn")
+vx.DeleteAllObjects()
+
 -- Vec3 values and text round trip.
 local node = vx.CreateCube(1)
 vx.SetObjectPositionVector(node, vx.Vec3(1.5, -2.25, 1e6))
@@ -95,9 +120,35 @@ check(vx.ObjectPositionY(node) == -2.25, "Y comes back")
 check((out + vx.Vec3(1, 1, 1)) * 2 == vx.Vec3(5, -2.5, 2e6 + 2), "Vec3 arithmetic")
 vx.SetObjectName(node, "cube é")
 check(vx.GetObjectName(node) == "cube é", "the name comes back")
-vx.SetWindowTitle("Vornix — Lua")
 local w = vx.wide("é—x")
 check(w[0] == 0xE9 and w[1] == 0x2014 and w[2] == 0x78 and w[3] == 0, "UTF-8 becomes UCS-4")
+
+-- Wide text and file names from Lua strings (UTF-8): the title read back
+-- from the X server, the text drawn as its code points draw, a file loaded.
+local title = "Größe € Lua"
+vx.SetWindowTitle(title)
+vx.EngineRunning()
+local titles = io.popen("bash '" .. debug.getinfo(1, "S").source:sub(2):match("^(.*)/") .. "/window-titles.sh'"):read("*a")
+check(("\n" .. titles):find("\n" .. title .. "\n", 1, true) ~= nil, "the window's title is '" .. title .. "': " .. titles)
+local font = vx.LoadBitmapFont("Media/Arial.bmp")
+local function drawn(text)
+  vx.EngineRunning()
+  vx.BeginScene(0, 0, 0)
+  vx.Draw2DText(font, text, 10, 10, 300, 40)
+  local pixels = ffi.new("unsigned char[?]", WIDTH * HEIGHT * 4)
+  gl.glReadBuffer(GL_BACK)
+  gl.glReadPixels(0, HEIGHT - 40, 160, 40, GL_RGBA, GL_UNSIGNED_BYTE, pixels)
+  vx.EndScene()
+  return ffi.string(pixels, 160 * 40 * 4)
+end
+local points = ffi.new("wchar_t[8]", { 0x47, 0x72, 0xF6, 0xDF, 0x65, 0x20, 0x20AC, 0 })
+check(drawn("Größe €") == drawn(points), "the text drawn from a string is the one its code points draw")
+check(drawn("Größe €") ~= drawn("Grosse E"), "and not another")
+local folder = os.tmpname()
+os.remove(folder)
+os.execute("mkdir '" .. folder .. "' && cp Media/sydney.bmp '" .. folder .. "/Größe €.bmp'")
+check(not vx.isnull(vx.LoadTexture(folder .. "/Größe €.bmp")), "a UTF-8 file name loads: " .. vx.GetErrorText())
+os.execute("rm -r '" .. folder .. "'")
 check(vx.VX_KEY_ESCAPE == 27 and vx.constants.VX_MOUSE_WHEEL == 7 and vx.VX_TIME_UNKNOWN == 0xFFFFFFFF, "the constants")
 
 vx.StopEngine()

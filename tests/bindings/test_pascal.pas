@@ -7,7 +7,7 @@ program test_pascal;
 {$mode objfpc}{$H+}
 {$codepage utf8}
 
-uses vornix, strings;
+uses vornix, strings, process, sysutils;
 
 const
   GL_BACK = $0405;
@@ -49,6 +49,19 @@ begin
   Result := frame[(H - 1 - y) * W + x] and $FFFFFF;
 end;
 
+{ The top left 160x40 pixels of a black frame with text drawn at (10, 10). }
+function Drawn(font: FontHandle; text: PVxWideChar): String;
+begin
+  EngineRunning;
+  BeginScene(0, 0, 0);
+  Draw2DText(font, text, 10, 10, 300, 40);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, @frame[0]);
+  EndScene;
+  SetLength(Result, 160 * 40 * 4);
+  Move(frame[(H - 40) * W], Result[1], Length(Result)); { the rows from 40 below the top; columns beyond 160 too }
+end;
+
 function Share(colour: LongWord): Double;
 var
   i, n: Integer;
@@ -65,8 +78,17 @@ var
   mesh: MeshHandle;
   selector: SelectorHandle;
   start, stop, outv: Vec3;
+  font: FontHandle;
+  output: AnsiString;
+  titles: UTF8String;
+  folder: UTF8String;
+const
+  title: UnicodeString = 'Größe € Pascal';
+  fileName: UTF8String = 'Größe €.bmp';
+  points: array[0..7] of VxWideChar = (VxWideChar($47), VxWideChar($72), VxWideChar($F6), VxWideChar($DF),
+    VxWideChar($65), VxWideChar($20), VxWideChar($20AC), VxWideChar(0));
 begin
-  if StartEngine(W, H, 32, 0, 0, 0, 0) <> 1 then
+  if not StartEngine(W, H, 32, 0, 0, 0, 0) then
   begin
     WriteLn(StdErr, 'StartEngine: ', GetErrorText);
     Halt(1);
@@ -116,8 +138,23 @@ begin
   Check((outv + MakeVec3(1, 1, 1)) * 2 = MakeVec3(3502, 300, 2740), 'Vec3 arithmetic');
   SetObjectName(node, 'cube é');
   Check(StrComp(GetObjectName(node), 'cube é') = 0, 'the name comes back');
-  SetWindowTitle('Vornix — Pascal');
   Check(WideText('é—')[1] = $2014, 'text becomes UCS-4');
+
+  { Wide text and file names from Pascal strings: the title read back from
+    the X server, the text drawn as its code points draw, a file loaded. }
+  SetWindowTitle(title);
+  EngineRunning;
+  RunCommand('bash', [GetEnvironmentVariable('VORNIX_TEST_TITLES')], output);
+  titles := #10 + output; { UTF-8, as the helper prints it }
+  Check(Pos(UTF8Encode(#10 + title + #10), titles) > 0, 'the window''s title is ' + UTF8Encode(title) + ': ' + titles);
+  font := LoadBitmapFont('Media/Arial.bmp');
+  Check(Drawn(font, PVxWideChar(WideText('Größe €'))) = Drawn(font, @points[0]), 'the text drawn from a string is the one its code points draw');
+  Check(Drawn(font, PVxWideChar(WideText('Größe €'))) <> Drawn(font, PVxWideChar(WideText('Grosse E'))), 'and not another');
+  folder := GetTempDir(False) + 'vornix-pascal-' + IntToStr(GetProcessID);
+  CreateDir(folder);
+  RunCommand('cp', ['Media/sydney.bmp', folder + '/' + fileName], output);
+  Check(not IsNull(LoadTexture(PAnsiChar(folder + '/' + fileName))), 'a UTF-8 file name loads: ' + GetErrorText);
+  RunCommand('rm', ['-r', folder], output);
   Check((VORNIX_VERSION_MAJOR = 1) and (VX_KEY_ESCAPE = 27) and (VX_MOUSE_WHEEL = 7) and (VX_TIME_UNKNOWN = $FFFFFFFF), 'the constants');
 
   { A frame through a camera with no field of view divides by zero inside

@@ -4,7 +4,9 @@ scene drawn in the level, pixels read back, refused handles, Vec3 values.
 Run from a folder with Media/ in it, on a display."""
 import ctypes
 import os
+import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 
@@ -14,6 +16,7 @@ GL_BACK, GL_RGBA, GL_UNSIGNED_BYTE = 0x0405, 0x1908, 0x1401
 WIDTH, HEIGHT = 320, 240
 BLUE = (0, 0, 255)
 START = vx.Vec3(1750, 149, 1369)  # the walk's starting point, above the floor
+TITLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window-titles.sh")
 
 
 class Frame:
@@ -32,6 +35,9 @@ class Frame:
 
     def colours(self):
         return {tuple(self.pixels[i:i + 3]) for i in range(0, len(self.pixels), 4)}
+
+    def block(self, x, y, width, height):  # from the top
+        return [self.at(i, j) for j in range(y, y + height) for i in range(x, x + width)]
 
     def share(self, colour):
         every = [tuple(self.pixels[i:i + 3]) for i in range(0, len(self.pixels), 4)]
@@ -62,7 +68,7 @@ def draw(red=0, green=0, blue=255):
 class Binding(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        assert vx.StartEngine(WIDTH, HEIGHT, 32, 0, 0, 0, 0) == 1, vx.GetErrorText()
+        assert vx.StartEngine(WIDTH, HEIGHT, 32, False, False, False, False) is True, vx.GetErrorText()
 
     @classmethod
     def tearDownClass(cls):
@@ -118,7 +124,7 @@ class Binding(unittest.TestCase):
         # A handle of another type is refused before the call; its bare value by the engine.
         mesh = vx.LoadMesh(os.path.join("Media", "sydney.md2"))
         self.assertTrue(mesh, vx.GetErrorText())
-        with self.assertRaises(ctypes.ArgumentError):
+        with self.assertRaisesRegex(TypeError, r"^ObjectPositionX: argument node wants a NodeHandle, got a MeshHandle$"):
             vx.ObjectPositionX(mesh)
         self.assertEqual(vx.ObjectPositionX(mesh.value), 0.0)
         self.assertRegex(vx.GetErrorText(), r"^ObjectPositionX: 0x[0-9a-f]+ is a mesh, not a scene node$")
@@ -138,9 +144,68 @@ class Binding(unittest.TestCase):
         vx.SetObjectName(node, "cube é")
         self.assertEqual(vx.GetObjectName(node), "cube é")
         vx.SetWindowTitle("Vornix — Python")
-        self.assertEqual(vx.KeyEventAvailable(), 0)
+        self.assertIs(vx.KeyEventAvailable(), False)
         self.assertEqual(vx.ReadKeyEvent().KeyCode, 0)
         self.assertEqual((vx.VX_KEY_ESCAPE, vx.VX_MOUSE_WHEEL, vx.VX_TIME_UNKNOWN), (0x1B, 7, 0xFFFFFFFF))
+
+    def test_a_wrong_argument_names_the_function_the_argument_and_what_it_wants(self):
+        node, texture = vx.CreateCube(1.0), vx.LoadTexture(os.path.join("Media", "sydney.bmp"))
+        self.assertTrue(texture, vx.GetErrorText())
+        for call, args, message in [
+                (vx.SetObjectPosition, (texture, 1, 2, 3), "SetObjectPosition: argument node wants a NodeHandle, got a TextureHandle"),
+                (vx.SetObjectPosition, (node, "1", 2, 3), "SetObjectPosition: argument x wants a number, got a str"),
+                (vx.SetObjectPosition, (node, 1, 2), "SetObjectPosition takes 4 arguments (node, x, y, z), 3 given"),
+                (vx.ObjectPositionVector, (node, 3), "ObjectPositionVector: argument outPosition wants a Vec3 (or byref of one), got an int"),
+                (vx.SetObjectName, (node, 7), "SetObjectName: argument name wants a str, got an int")]:
+            with self.subTest(message=message), self.assertRaises(TypeError) as raised:
+                call(*args)
+            self.assertEqual(str(raised.exception), message)
+        # An out-parameter is given as the variable or as byref of it.
+        vx.SetObjectPosition(node, 4, 5, 6)
+        plain, by_reference = vx.Vec3(), vx.Vec3()
+        vx.ObjectPositionVector(node, plain)
+        vx.ObjectPositionVector(node, ctypes.byref(by_reference))
+        self.assertEqual((plain, by_reference), (vx.Vec3(4, 5, 6), vx.Vec3(4, 5, 6)))
+        # Truth results are bools; flags take bools.
+        self.assertIs(vx.EngineRunning(), True)
+        self.assertIs(vx.KeyDown(vx.VX_KEY_ESCAPE), False)
+        vx.ObjectOnOff(node, False)
+        vx.SetObjectPosition(node, 0, 0, 0)
+        vx.CreateCamera(0, 0, -20, 0, 0, 0)
+        vx.SetObjectLightOff(node)
+        self.assertEqual(draw(*BLUE).colours(), {BLUE})
+        vx.ObjectOnOff(node, True)
+        self.assertIn((255, 255, 255), draw(*BLUE).colours())
+
+    def test_wide_text_and_file_names_from_python_strings(self):
+        title = "Größe € Python"
+        vx.SetWindowTitle(title)
+        vx.EngineRunning()
+        shown = subprocess.run(["bash", TITLES], capture_output=True, text=True, encoding="utf-8").stdout.splitlines()
+        self.assertIn(title, shown)
+        # The text drawn from a str is the one drawn from its code points as the library takes them.
+        font = vx.LoadBitmapFont(os.path.join("Media", "Arial.bmp"))
+        self.assertTrue(font, vx.GetErrorText())
+        points = [ord(c) for c in "Größe €"] + [0]
+        raw = (ctypes.c_uint32 * len(points))(*points) if ctypes.sizeof(ctypes.c_wchar) == 4 else None
+
+        def drawn(text):
+            vx.EngineRunning()
+            vx.BeginScene(0, 0, 0)
+            vx.Draw2DText(font, text, 10, 10, 300, 40)
+            frame = Frame()
+            vx.EndScene()
+            return frame.block(0, 0, 160, 40)
+
+        as_str = drawn("Größe €")
+        self.assertNotEqual(as_str, drawn("Grosse E"))
+        if raw is not None:
+            self.assertEqual(as_str, drawn(ctypes.cast(raw, ctypes.c_wchar_p)))
+        # A file with such a name loads.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Größe €.bmp")
+            shutil.copy(os.path.join("Media", "sydney.bmp"), path)
+            self.assertTrue(vx.LoadTexture(path), vx.GetErrorText())
 
 
 if __name__ == "__main__":

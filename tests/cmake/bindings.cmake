@@ -16,11 +16,23 @@ if(NOT VX_SANITIZE)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
             ${CMAKE_BINARY_DIR}/bindings/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  find_program(VX_MCS mcs REQUIRED)
+  find_program(VX_MONO mono REQUIRED)
+  add_test(NAME binding_csharp
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_csharp.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_csharp.cs
+            ${VX_CSHARP_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-csharp
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # A handle of one kind where another is wanted does not compile, and mcs says which.
+  add_test(NAME binding_csharp_kinds
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_csharp.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/wrong_kind.cs
+            ${VX_CSHARP_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-csharp-kinds
+            "Argument `#1' cannot convert `Vornix.TextureHandle' expression to type `Vornix.NodeHandle'")
   # What each function's reference entry says a refused call reports, checked
   # through the Python binding.
   add_test(NAME reference_refusals
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua binding_pascal reference_refusals PROPERTIES TIMEOUT 300)
+  set_tests_properties(binding_python binding_lua binding_pascal binding_csharp binding_csharp_kinds reference_refusals
+    PROPERTIES TIMEOUT 300)
 endif()

@@ -10,6 +10,7 @@
 #                python SCRIPT     python3 with the build's Python binding
 #                lua SCRIPT        luajit with the build's LuaJIT binding
 #                pascal SOURCE     compiled with fpc against the build's Pascal unit
+#                csharp SOURCE     compiled with mcs against the build's Vornix.dll, run with mono
 #              a runner whose language is not installed skips the test (exit
 #              status 77).
 # The example runs in BUILD, where Media/ lies. Needs a display.
@@ -42,6 +43,10 @@ case $1 in
   pascal)
     command -v fpc >/dev/null || skip "no fpc"
     run=(bash "$src/tests/bindings/run_pascal.sh" "$2" "$bindings/pascal" "$build" "$work/pascal")
+    ;;
+  csharp)
+    command -v mcs >/dev/null && command -v mono >/dev/null || skip "no mcs or mono"
+    run=(bash "$src/tests/bindings/run_csharp.sh" "$2" "$bindings/csharp" "$work/csharp")
     ;;
   *)
     run=("$@")

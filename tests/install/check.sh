@@ -92,7 +92,8 @@ check_install() {
            share/vornix/Media/map-20kdm2.pk3 share/vornix/Media/Arial.bmp \
            share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
            share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
-           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/examples/hello.c; do
+           share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/examples/hello.c \
+           share/vornix/csharp/Vornix.cs share/vornix/csharp/Vornix.dll share/vornix/csharp/Vornix.dll.config; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
   done
   [ "$(readlink "$prefix/$libdir/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
@@ -146,7 +147,12 @@ check_install() {
   (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
     "$data/pascal" "$prefix/$libdir" "$work/pascal")
   [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
-  ok "the Python, Lua and Pascal bindings run from the prefix"
+  # C#: Vornix.dll through MONO_PATH, the prefix's library through its dllmap.
+  (cd "$data" && MONO_LOG_LEVEL=debug MONO_LOG_MASK=dll quiet "$work/csharp.log" bash "$bindings/run_csharp.sh" \
+    "$bindings/test_csharp.cs" "$data/csharp" "$work/csharp")
+  grep -q "DllImport loaded library '$prefix/share/vornix/csharp/[./]*$libdir/libvornix\.so\.1'" "$work/csharp.log" ||
+    fail "the C# program did not load the prefix's library (see $work/csharp.log)"
+  ok "the Python, Lua, Pascal and C# bindings run from the prefix"
 
   # The installed demo, started from elsewhere: it must still find its media.
   check_demo "$prefix/bin/bspmapdemo"
@@ -161,7 +167,7 @@ check_install() {
 check_package() {
   install_to_prefix
   quiet debs.log "$python" "$src/tools/debs.py" "$build" "$debs"
-  local main=(libvornix1 libvornix-dev python3-vornix vornix-demo) deb p depends
+  local main=(libvornix1 libvornix-dev python3-vornix libvornix-cil vornix-demo) deb p depends
   for p in "${main[@]}" libvornix1-dbgsym vornix-demo-dbgsym; do
     deb=$(ls "$debs/${p}_${version}"_*.deb 2>/dev/null) || fail "no package $p of version $version"
     [ "$(dpkg-deb -f "$deb" Package)" = "$p" ] || fail "$deb is not named $p"
@@ -179,9 +185,11 @@ check_package() {
   has_dependency python3-vornix "python3:any"
   has_dependency python3-vornix libvornix1
   has_dependency vornix-demo libvornix1
-  ok "six packages, each with its dependencies"
+  has_dependency libvornix-cil mono-runtime
+  has_dependency libvornix-cil libvornix1
+  ok "seven packages, each with its dependencies"
 
-  # Together the four hold what an install holds, under /usr, each with its
+  # Together the five hold what an install holds, under /usr, each with its
   # copyright and changelog besides.
   (cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort) >prefix.files
   for p in "${main[@]}"; do
@@ -238,13 +246,13 @@ check_lintian() {
 check_package_install() {
   ls "$debs"/*.deb >/dev/null 2>&1 || fail "no packages in $debs: the package test makes them"
   local root=$work/root p
-  for p in libvornix1 libvornix-dev python3-vornix vornix-demo; do
+  for p in libvornix1 libvornix-dev python3-vornix libvornix-cil vornix-demo; do
     dpkg-deb -x "$(ls "$debs/${p}_${version}"_*.deb)" "$root"
   done
   # Every dependency outside our own packages is one this system has.
   local missing
   missing=$(for p in "$debs"/*.deb; do dpkg-deb -f "$p" Depends; done | tr ',' '\n' |
-    sed 's/^ *//; s/ *(.*//; s/:any$//' | sort -u | grep -vE '^(libvornix1|vornix-demo|libvornix-dev|python3-vornix)$' |
+    sed 's/^ *//; s/ *(.*//; s/:any$//' | sort -u | grep -vE '^(libvornix1|vornix-demo|libvornix-dev|python3-vornix|libvornix-cil)$' |
     while read -r dep; do dpkg-query -W -f='${Status}\n' "$dep" 2>/dev/null | grep -q 'install ok installed' || echo "$dep"; done)
   [ -z "$missing" ] || fail "the packages depend on what is not installed: $missing"
 

@@ -36,6 +36,23 @@ void frameAt(irr::u32 ms) {
     EndScene();
 }
 
+HeldClock::HeldClock() : timer_(vx::context.Device->getTimer()) {
+    timer_->stop();
+    now_ = timer_->getTime();
+}
+
+HeldClock::~HeldClock() { timer_->start(); }
+
+void HeldClock::frameAfter(irr::u32 ms) {
+    now_ += ms;
+    timer_->setTime(now_);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+}
+
+void HeldClock::run(irr::u32 ms, irr::u32 step) {
+    for (irr::u32 t = 0; t < ms; t += step) frameAfter(step);
+}
+
 void SceneTest::SetUp() {
     vxtest::startEngine();
     DeleteAllObjects();

@@ -34,6 +34,24 @@ irr::video::ITexture* solidTexture(const std::string& name, vxtest::Rgb colour);
 // window, so that the animation advances by exactly the time given.
 void frameAt(irr::u32 ms);
 
+// The device clock held still and moved by hand: frameAfter(ms) moves it
+// on and draws one frame (black clear), so that cameras, animators and
+// responses move by exactly that time; run(ms, step) draws frames step ms
+// apart until ms have passed. The clock runs again when it goes.
+class HeldClock {
+public:
+    HeldClock();
+    ~HeldClock();
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+    void frameAfter(irr::u32 ms);
+    void run(irr::u32 ms, irr::u32 step);
+
+private:
+    irr::ITimer* timer_;
+    irr::u32 now_;
+};
+
 // Clears the scene before and after each test.
 class SceneTest : public ::testing::Test {
 protected:

@@ -178,6 +178,7 @@ RealTimeOutput::RealTimeOutput(vxsound::Engine* engine, int rate) : engine_(engi
         while (running_.load()) {
             std::size_t at = rendered_.samples.size();
             rendered_.samples.resize(at + static_cast<std::size_t>(block) * 2);
+            times_.push_back(std::chrono::steady_clock::now());
             if (!vxsound::renderLoopback(engine_, rendered_.samples.data() + at, block, false)) break;
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);

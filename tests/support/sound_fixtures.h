@@ -6,6 +6,7 @@
 #include "sound/vxsound.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -81,10 +82,13 @@ public:
     RealTimeOutput& operator=(const RealTimeOutput&) = delete;
     // Ends the rendering and hands over all that was rendered.
     Rendered stop();
+    // When each 10 ms block was rendered (read after stop()).
+    const std::vector<std::chrono::steady_clock::time_point>& blockTimes() const { return times_; }
 
 private:
     vxsound::Engine* engine_;
     Rendered rendered_;
+    std::vector<std::chrono::steady_clock::time_point> times_;
     std::atomic<bool> running_{true};
     std::thread thread_;
 };

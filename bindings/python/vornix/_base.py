@@ -122,14 +122,64 @@ def check_layout(record, size, offsets):
                           % (record.__name__, actual, ctypes.sizeof(record), offsets, size))
 
 
-def bind(name, restype, argtypes, doc, errcheck=None):
+def truth_result(result, function, arguments):
+    """A result that is 1 or 0, as True or False."""
+    return bool(result)
+
+
+class WrongArgument(TypeError, ctypes.ArgumentError):
+    """An argument of the wrong type or kind, named as the caller wrote it."""
+
+
+def _wanted(argtype):
+    """What an argument type wants, in the caller's words."""
+    if isinstance(argtype, type) and issubclass(argtype, (Handle, ctypes.Structure)):
+        return "a " + argtype.__name__
+    target = getattr(argtype, "_type_", None)
+    if isinstance(target, type) and issubclass(target, (Handle, ctypes.Structure)):
+        return "a %s (or byref of one)" % target.__name__
+    if argtype in (Text, ctypes.c_wchar_p):
+        return "a str"
+    if argtype is ctypes.c_float:
+        return "a number"
+    if argtype in (ctypes.c_int, ctypes.c_uint):
+        return "an int (or a bool, for a flag)"
+    return "a " + getattr(argtype, "__name__", str(argtype))
+
+
+def _given(value):
+    if value is None:
+        return "None"
+    name = type(value).__name__
+    return ("an " if name[0] in "aeiou" else "a ") + name
+
+
+def bind(name, restype, argtypes, doc, errcheck=None, argnames=()):
+    """The library's function name, as a Python function that names the
+    function and the argument when an argument is of the wrong type."""
     function = getattr(library, name)
     function.restype = restype
     function.argtypes = argtypes
     if errcheck:
         function.errcheck = errcheck
-    try:
-        function.__doc__ = doc
-    except (AttributeError, TypeError):
-        pass
-    return function
+    count = len(argtypes)
+
+    def call(*args):
+        if len(args) != count:
+            raise TypeError("%s takes %d argument%s (%s), %d given"
+                            % (name, count, "" if count == 1 else "s", ", ".join(argnames), len(args)))
+        try:
+            return function(*args)
+        except ctypes.ArgumentError as error:
+            # ctypes says "argument N: ..." of the first it could not convert.
+            try:
+                i = int(str(error).split(":")[0].split()[-1]) - 1
+            except ValueError:
+                raise error from None
+            raise WrongArgument("%s: argument %s wants %s, got %s"
+                                % (name, argnames[i], _wanted(argtypes[i]), _given(args[i]))) from None
+
+    call.__name__ = call.__qualname__ = name
+    call.__doc__ = doc
+    call.function = function
+    return call
