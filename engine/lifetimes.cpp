@@ -76,6 +76,14 @@ T* heldWhenDeleted(T* object, Kind kind) {
     return object;
 }
 
+// Registers an object that nothing needs undoing for when the registry has
+// no memory (it throws then).
+template <typename T>
+T* registered(T* object, Kind kind) {
+    if (!handles.add(object, kind)) throw std::bad_alloc();
+    return heldWhenDeleted(object, kind);
+}
+
 }  // namespace
 
 NodeHandle issue(ISceneNode* n) {
@@ -88,28 +96,14 @@ NodeHandle issue(ISceneNode* n) {
 }
 
 NodeHandle reveal(ISceneNode* n) {
-    if (!n || handles.kindOf(n) == Kind::Node) return handle(n);
-    if (!handles.add(n, Kind::Node)) throw std::bad_alloc();
-    return handle(heldWhenDeleted(n, Kind::Node));
+    return !n || handles.kindOf(n) == Kind::Node ? handle(n) : handle(registered(n, Kind::Node));
 }
 
-MeshHandle issue(irr::scene::IAnimatedMesh* m) {
-    if (!m) return nullptr;
-    if (!handles.add(m, Kind::Mesh)) throw std::bad_alloc();
-    return handle(heldWhenDeleted(m, Kind::Mesh));
-}
+MeshHandle issue(irr::scene::IAnimatedMesh* m) { return m ? handle(registered(m, Kind::Mesh)) : nullptr; }
 
-TextureHandle issue(irr::video::ITexture* t) {
-    if (!t) return nullptr;
-    if (!handles.add(t, Kind::Texture)) throw std::bad_alloc();
-    return handle(heldWhenDeleted(t, Kind::Texture));
-}
+TextureHandle issue(irr::video::ITexture* t) { return t ? handle(registered(t, Kind::Texture)) : nullptr; }
 
-FontHandle issue(irr::gui::IGUIFont* f) {
-    if (!f) return nullptr;
-    if (!handles.add(f, Kind::Font)) throw std::bad_alloc();
-    return handle(heldWhenDeleted(f, Kind::Font));
-}
+FontHandle issue(irr::gui::IGUIFont* f) { return f ? handle(registered(f, Kind::Font)) : nullptr; }
 
 SelectorHandle issue(ITriangleSelector* s, const ISceneNode* madeFor) {
     if (!s) return nullptr;
