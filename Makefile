@@ -97,7 +97,8 @@ package: configure
 # Rewrites docs/reference.md and docs/cheatsheet.md from the header.
 docs: configure
 	@$(QUIET_BUILD) $(BUILD) docs
-	@git status --short docs/reference.md docs/cheatsheet.md 2>/dev/null | sed 's/^/changed: /' || true
+	@python3 tools/snippets.py .
+	@git status --short docs/reference.md docs/cheatsheet.md README.md 2>/dev/null | sed 's/^/changed: /' || true
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null

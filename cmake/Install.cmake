@@ -9,6 +9,7 @@
 #            share/vornix/vornix-interface.json  the interface's description
 #            share/lua/5.1/vornix.lua        the LuaJIT module
 #            share/vornix/pascal/vornix.pas  the Free Pascal unit (source)
+#            share/vornix/gambas/vornix.gbs  the Gambas module a script includes
 #            share/doc/vornix/               the README and docs/
 #   python   lib/python3/dist-packages/vornix/  the Python binding
 #   csharp   share/vornix/csharp/            the C# binding: Vornix.cs, and Vornix.dll
@@ -105,6 +106,7 @@ install(FILES ${VX_INTERFACE_JSON} DESTINATION ${VX_INSTALL_DATADIR} COMPONENT d
 install(DIRECTORY ${VX_PYTHON_PACKAGE} DESTINATION ${VX_INSTALL_PYTHONDIR} COMPONENT python PATTERN __pycache__ EXCLUDE)
 install(FILES ${VX_LUA_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1 COMPONENT dev)
 install(FILES ${VX_PASCAL_UNIT} DESTINATION ${VX_INSTALL_DATADIR}/pascal COMPONENT dev)
+install(FILES ${VX_GAMBAS_DIR}/vornix.gbs DESTINATION ${VX_INSTALL_DATADIR}/gambas COMPONENT dev)
 
 # The C# binding; its installed dllmap names the installed library by its
 # path from the assembly's folder.

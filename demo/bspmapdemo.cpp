@@ -4,7 +4,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+namespace {
+
+// Run from the wrong folder the demo goes on, showing only the sky; it says
+// first where it looked and what finds the media from anywhere.
+void sayWhereMediaMustBe() {
+    if (std::ifstream("Media/map-20kdm2.pk3")) return;
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    std::fprintf(stderr,
+                 "bspmapdemo: no Media/map-20kdm2.pk3 in %s, the folder it was started in: start it in the folder "
+                 "that holds Media/, or start the installed launcher, bin/bspmapdemo, which finds them from anywhere\n",
+                 error ? "the working directory" : here.c_str());
+}
+
+}  // namespace
 
 int main() {
     if (!StartEngine(800, 600, 32, 0, 0, 0, 1)) {
@@ -15,6 +33,7 @@ int main() {
             std::fprintf(stderr, "bspmapdemo: could not open its 800x600 OpenGL window on display %s\n", display);
         return 1;
     }
+    sayWhereMediaMustBe();
     FontHandle font = LoadBitmapFont("Media/Arial.bmp");
     (void)font;  // held for the whole run; the demo draws no text
     OpenZipFile("Media/map-20kdm2.pk3", 1, 1);

@@ -95,6 +95,16 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
             fail(__func__, "cannot create the OpenGL device");
         return 0;
     }
+    // The driver draws no viewport larger than its own limit: a window
+    // beyond it would show a part of every frame (llvmpipe takes 16384).
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (width > largest[0] || height > largest[1])) {
+        device->drop();
+        fail(__func__, "window size %dx%d is larger than the OpenGL driver draws (at most %dx%d)", width, height,
+             largest[0], largest[1]);
+        return 0;
+    }
     context.Device = device;
     context.VideoDriver = device->getVideoDriver();
     context.SceneManager = device->getSceneManager();

@@ -35,6 +35,14 @@ inline irr::video::SColor opaque(int red, int green, int blue) {
 // Opaque white (0xFFFFFFFF): 2D images and text are drawn untinted with it.
 inline irr::video::SColor opaqueWhite() { return irr::video::SColor(255, 255, 255, 255); }
 
+// A 2D coordinate (pixels) as Irrlicht's 2D drawing takes it: within
+// 2^24 of the origin, far off any window (the largest is 32767 wide), so
+// that adding a texture's or a glyph's size to it cannot overflow.
+inline irr::s32 pixel2d(int value) {
+    constexpr int kFarthest = 1 << 24;
+    return value < -kFarthest ? -kFarthest : value > kFarthest ? kFarthest : value;
+}
+
 // A client's Vec3 as Irrlicht's vector, and back.
 inline irr::core::vector3df toIrr(const Vec3& v) { return irr::core::vector3df(v.X, v.Y, v.Z); }
 inline Vec3 toVec3(const irr::core::vector3df& v) { return Vec3{v.X, v.Y, v.Z}; }

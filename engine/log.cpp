@@ -43,9 +43,15 @@ Level level() {
 }
 
 // The last failure of each thread: its text, in the thread's own buffer or
-// in a kept refusal's slot (below).
-thread_local char ownText[kLineBytes];
-thread_local const char* lastText = "";
+// in a kept refusal's slot (below), and the kept refusal it said last. One
+// thread-local record, so that a refused call reaches it once.
+struct Kept;
+struct ThreadText {
+    const char* last = "";
+    const Kept* kept = nullptr;
+    char own[kLineBytes];
+};
+thread_local ThreadText mine;
 
 // What follows is guarded by one lock: a call refused on another thread
 // says so too, and a message must never tear.
@@ -130,10 +136,11 @@ bool showOnce(const char* text) {
 // Formats "Function: text" into the thread's own buffer and makes it the
 // thread's last error.
 void keepText(const char* function, const char* format, va_list args) {
-    int n = std::snprintf(ownText, sizeof ownText, "%s: ", function ? function : "Vornix");
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof ownText) n = 0;
-    std::vsnprintf(ownText + n, sizeof ownText - static_cast<std::size_t>(n), format, args);
-    lastText = ownText;
+    ThreadText& t = mine;
+    int n = std::snprintf(t.own, sizeof t.own, "%s: ", function ? function : "Vornix");
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof t.own) n = 0;
+    std::vsnprintf(t.own + n, sizeof t.own - static_cast<std::size_t>(n), format, args);
+    t.last = t.own;
 }
 
 // ---- Refusals kept by key ----------------------------------------------------
@@ -153,7 +160,6 @@ struct Kept {
 };
 Kept kept[kKeptSlots];
 std::size_t keptCount = 0;
-thread_local const Kept* lastKept = nullptr;  // the thread's last refusal found kept
 
 // Every word of the key, unused values 0: the products are independent, so
 // they are computed side by side rather than one after another.
@@ -184,7 +190,7 @@ const Kept* find(const Said& key, std::uint64_t h) {
 // Under the lock: keeps the thread's last text under key, if there is room.
 void keep(const Said& key) {
     const std::uint64_t h = hashOf(key);
-    const std::size_t length = std::strlen(lastText);
+    const std::size_t length = std::strlen(mine.last);
     if (length >= kKeptTextBytes || keptCount >= kKeepAtMost) return;
     std::size_t i = h & (kKeptSlots - 1);
     for (;; i = (i + 1) & (kKeptSlots - 1)) {
@@ -193,17 +199,17 @@ void keep(const Said& key) {
         if (at == h && same(kept[i].key, key)) return;  // kept by another thread meanwhile
     }
     kept[i].key = key;
-    std::memcpy(kept[i].text, lastText, length + 1);
+    std::memcpy(kept[i].text, mine.last, length + 1);
     kept[i].hash.store(h, std::memory_order_release);
     ++keptCount;
-    lastText = kept[i].text;
+    mine.last = kept[i].text;
 }
 
 void say(Level at, const char* function, const char* format, va_list args) {
     keepText(function, format, args);
     if (!shown(at)) return;
     std::lock_guard<std::mutex> guard(lock);
-    showOnce(lastText);
+    showOnce(mine.last);
 }
 
 }  // namespace
@@ -232,22 +238,23 @@ void passOn(Level at, const char* function, const char* text) {
     showOnce(line);
 }
 
-const char* lastError() { return lastText; }
+const char* lastError() { return mine.last; }
 
-void clearError() { lastText = ""; }
+void clearError() { mine.last = ""; }
 
 bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
                 std::uintptr_t v3, std::uintptr_t v4) {
     const Said key{function, format, {v0, v1, v2, v3, v4}};
+    ThreadText& t = mine;
     // The same refusal as the thread's last one, as in a loop: no lookup.
-    if (lastKept && same(lastKept->key, key)) {
-        lastText = lastKept->text;
+    if (t.kept && same(t.kept->key, key)) {
+        t.last = t.kept->text;
         return true;
     }
     const Kept* k = find(key, hashOf(key));
     if (!k) return false;
-    lastKept = k;
-    lastText = k->text;
+    t.kept = k;
+    t.last = k->text;
     return true;
 }
 
@@ -259,7 +266,7 @@ void sayAndKeep(const Said& key, const char* format, ...) {
     std::lock_guard<std::mutex> guard(lock);
     // Kept only once its line can never be shown again: said (or remembered
     // as said), or at a level that does not show it.
-    if (!shown(Level::Warning) || showOnce(lastText)) keep(key);
+    if (!shown(Level::Warning) || showOnce(mine.last)) keep(key);
 }
 
 void escaped(const char* function) noexcept {

@@ -3,6 +3,7 @@
 #include "loading.h"
 
 #include <cmath>
+#include <string>
 
 using namespace vx;
 
@@ -15,10 +16,12 @@ const irr::core::vector3df unitScale(1.0f, 1.0f, 1.0f);
 constexpr int maxSpherePolys = 65535;
 
 // A terrain is cut into patches of 17 x 17 height-map pixels: a narrower map
-// has no patch and would show nothing. A wider one than 4097 pixels would ask
-// for gigabytes of vertices.
+// has no patch and would show nothing. The widest is the one whose finest
+// collision selector is built in seconds: 2049 pixels took 2.3 s for the
+// terrain and 1.8 s for its selector, 720 MB in all (4097 took 50 s and
+// 3.4 GB), on llvmpipe in a release build.
 constexpr irr::u32 smallestTerrainSide = 17;
-constexpr irr::u32 largestTerrainSide = 4097;
+constexpr irr::u32 largestTerrainSide = 2049;
 // Irrlicht's own choices for a terrain: five levels of detail, no smoothing,
 // vertices white (the texture shows as it is).
 constexpr irr::s32 terrainLevels = 5;
@@ -185,7 +188,16 @@ VX_CATCH()
 
 const char* GetObjectName(NodeHandle h) try {
     irr::scene::ISceneNode* n = live<Node>(__func__, h);
-    return n ? n->getName() : "";
+    if (!n) return "";
+    // The node's own text goes with the next SetObjectName or the node: the
+    // client gets a copy, one of two taken in turn, so that it outlives both
+    // and the next GetObjectName too (two names can be compared).
+    static std::string copies[2];
+    static int next = 0;
+    std::string& copy = copies[next];
+    copy = n->getName();
+    next = 1 - next;
+    return copy.c_str();
 }
 VX_CATCH("")
 

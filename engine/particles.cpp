@@ -1,8 +1,26 @@
 // Particle systems and their box and animated-mesh emitters.
 #include "handles.h"
 
+#include <cmath>
+
 namespace vx {
 namespace {
+
+// A particle system keeps at most this many particles alive (what one draw
+// of 16-bit indices takes, four vertices a particle): an emitter asked for
+// more a second made them all each frame (a rate of -1 is 2^32 - 1 to the
+// emitter: seconds a frame and gigabytes) only for the system to drop them.
+constexpr int kMostParticles = 16250;
+
+// A rate as the emitter takes it: 0 to kMostParticles a second, said once
+// when it is not.
+irr::u32 rate(const char* function, int perSecond) {
+    if (perSecond >= 0 && perSecond <= kMostParticles) return static_cast<irr::u32>(perSecond);
+    const int capped = perSecond < 0 ? 0 : kMostParticles;
+    misuse(function, "a rate of %d particles a second is taken as %d (0 to %d, the most a system keeps alive)",
+           perSecond, capped, kMostParticles);
+    return static_cast<irr::u32>(capped);
+}
 
 // What both emitters are given alike and in the same order (parameters 8-21
 // of SetParticleEmitter, 12-25 of SetParticleEmitterAnimated): the direction,
@@ -15,11 +33,12 @@ struct Emission {
     irr::u32 lifeTimeMin, lifeTimeMax;
     irr::s32 maxAngle;
 
-    Emission(float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen,
-             int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle)
+    Emission(const char* function, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond,
+             int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin,
+             int lifeTimeMax, int maxAngle)
         : direction(dirX, dirY, dirZ),
-          minPerSecond(static_cast<irr::u32>(minPerSecond)),
-          maxPerSecond(static_cast<irr::u32>(maxPerSecond)),
+          minPerSecond(rate(function, minPerSecond)),
+          maxPerSecond(rate(function, maxPerSecond)),
           minColour(colour0(minRed, minGreen, minBlue)),
           maxColour(colour0(maxRed, maxGreen, maxBlue)),
           lifeTimeMin(static_cast<irr::u32>(lifeTimeMin)),
@@ -58,8 +77,15 @@ NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float p
 VX_CATCH(nullptr)
 
 void SetParticleSize(NodeHandle particles, float width, float height) try {
-    if (irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles))
-        system->setParticleSize(irr::core::dimension2df(width, height));
+    irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
+    if (!system) return;
+    // NaN and infinities make no quad; a negative side is none either.
+    if (!(width >= 0 && height >= 0 && std::isfinite(width) && std::isfinite(height))) {
+        misuse(__func__, "a particle size of %g x %g is refused (each side finite and 0 or more)",
+               static_cast<double>(width), static_cast<double>(height));
+        return;
+    }
+    system->setParticleSize(irr::core::dimension2df(width, height));
 }
 VX_CATCH()
 
@@ -69,7 +95,7 @@ EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, f
                                  int lifeTimeMin, int lifeTimeMax, int maxAngle) try {
     irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
     if (!system) return nullptr;
-    const Emission e(dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
+    const Emission e(__func__, dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
                      maxBlue, lifeTimeMin, lifeTimeMax, maxAngle);
     return install(system,
                    system->createBoxEmitter(irr::core::aabbox3df(minX, minY, minZ, maxX, maxY, maxZ), e.direction,
@@ -89,7 +115,7 @@ EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNo
     irr::scene::IParticleSystemSceneNode* system = live<ParticleSystem>(__func__, particles);
     irr::scene::IAnimatedMeshSceneNode* source = system ? live<AnimatedMesh>(__func__, meshNode) : nullptr;
     if (!system || !source) return nullptr;
-    const Emission e(dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
+    const Emission e(__func__, dirX, dirY, dirZ, minPerSecond, maxPerSecond, minRed, minGreen, minBlue, maxRed, maxGreen,
                      maxBlue, lifeTimeMin, lifeTimeMax, maxAngle);
     // Vertices from every mesh buffer (-1).
     return install(system,

@@ -10,6 +10,10 @@
 
 #include "sound/vxsound.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace vx {
 namespace {
 
@@ -72,12 +76,33 @@ int StartSoundEngine(void) try {
     const ReleaseThreadIfIdle ifFailed;
     // A second start replaces the engine instead of leaking the first.
     stopSoundEngine();
-    // The system's default output, multi-threaded. The library says why a
-    // file does not play (GetLastError and standard error): the engine need
-    // not report it on standard output as well.
-    context.SoundEngine =
-        vxsound::createEngine(vxsound::kDefaultEngineOptions & ~vxsound::kReportFailures, nullptr);
-    if (!context.SoundEngine) fail(__func__, "no audio output device could be opened");
+    // The audio libraries' own complaints (ALSA's on a machine without a
+    // sound card) only at VORNIX_LOG=info: the one line below says it.
+    if (!shown(Level::Info)) vxsound::quietSystemMessages();
+    // The library says why a file does not play (GetErrorText and standard
+    // error): the engine need not report it on standard output as well.
+    const unsigned options = vxsound::kDefaultEngineOptions & ~vxsound::kReportFailures;
+    // VORNIX_AUDIO=none: a game without an audio device, by choice. Its
+    // sounds play in real time, unheard.
+    const char* audio = std::getenv("VORNIX_AUDIO");
+    if (audio && std::strcmp(audio, "none") == 0) {
+        context.SoundEngine = vxsound::createSilentEngine(options);
+        if (context.SoundEngine)
+            passOn(Level::Warning, __func__, "VORNIX_AUDIO=none: sounds play on a silent output");
+        else
+            fail(__func__, "cannot make the silent output VORNIX_AUDIO=none asks for");
+        return truth(context.SoundEngine != nullptr);
+    }
+    if (audio && *audio) {
+        char line[160];
+        std::snprintf(line, sizeof line, "VORNIX_AUDIO=%.40s is not known (none is): the default output is used",
+                      audio);
+        passOn(Level::Warning, __func__, line);
+    }
+    // The system's default output, multi-threaded.
+    context.SoundEngine = vxsound::createEngine(options, nullptr);
+    if (!context.SoundEngine)
+        fail(__func__, "no audio output device could be opened (VORNIX_AUDIO=none plays sounds on a silent output)");
     return truth(context.SoundEngine != nullptr);
 }
 VX_CATCH(0)

@@ -18,6 +18,7 @@ VX_CATCH(nullptr)
 void Draw2DText(FontHandle h, const wchar_t* text, int left, int top, int right, int bottom) try {
     // Null text is the empty text.
     if (irr::gui::IGUIFont* f = live<Font>(__func__, h))
-        f->draw(wide(text), irr::core::recti(left, top, right, bottom), opaqueWhite(), false, false, nullptr);
+        f->draw(wide(text), irr::core::recti(pixel2d(left), pixel2d(top), pixel2d(right), pixel2d(bottom)),
+                opaqueWhite(), false, false, nullptr);
 }
 VX_CATCH()

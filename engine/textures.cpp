@@ -78,13 +78,15 @@ void SetTextureColorkey(TextureHandle h) try {
 VX_CATCH()
 
 void DrawImage(TextureHandle h, int x, int y) try {
-    if (ITexture* t = live<Texture>(__func__, h)) context.VideoDriver->draw2DImage(t, position2di(x, y));
+    if (ITexture* t = live<Texture>(__func__, h))
+        context.VideoDriver->draw2DImage(t, position2di(pixel2d(x), pixel2d(y)));
 }
 VX_CATCH()
 
 void DrawImagePart(TextureHandle h, int x, int y, int left, int top, int right, int bottom, int useAlpha) try {
     if (ITexture* t = live<Texture>(__func__, h))
-        context.VideoDriver->draw2DImage(t, position2di(x, y), recti(left, top, right, bottom), nullptr, opaqueWhite(),
-                                         flag8(useAlpha));
+        context.VideoDriver->draw2DImage(t, position2di(pixel2d(x), pixel2d(y)),
+                                         recti(pixel2d(left), pixel2d(top), pixel2d(right), pixel2d(bottom)), nullptr,
+                                         opaqueWhite(), flag8(useAlpha));
 }
 VX_CATCH()

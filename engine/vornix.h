@@ -49,6 +49,8 @@
  *    error ("vornix: Function: reason", each line once) and in
  *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
  *    (warning by default).
+ *  - Text and records a function returns belong to the library; each
+ *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
  *  - The library belongs to the thread that started it: StartEngine or
  *    StartSoundEngine, whichever comes first while neither engine runs,
@@ -364,7 +366,7 @@ enum VornixMaterialType {
 
 /* ---- Engine start and frame cycle -------------------------------------- */
 
-/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels; bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag @return truth */
+/* Opens the window and OpenGL device; 1 started, 0 failed. width, height: pixels, each 1 to 32767 and at most the OpenGL driver's largest viewport (16384 for Mesa's software driver; a larger size is refused with the driver's limit); bitsPerPixel: colour depth in bits; fullscreen, stencilBuffer, vsync: flags; reserved is ignored. @width,height px @bitsPerPixel bits @fullscreen,stencilBuffer flag @reserved unused @vsync flag @return truth */
 VX_API int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int reserved, int vsync);
 /* Handles window messages and input; 1 while running, 0 once the window was closed. @return truth */
 VX_API int EngineRunning(void);
@@ -378,7 +380,7 @@ VX_API void EndScene(void);
 VX_API void StopEngine(void);
 /* Sets the window caption (wide text; the text is not kept). */
 VX_API void SetWindowTitle(const wchar_t* title);
-/* The driver's current frames per second. */
+/* The driver's frames per second, as Irrlicht counts them: 60 before the first EndScene; 1 from the first EndScene until the first frame at least 1.5 s later (its first count spans the clock's whole past, so a run shorter than 1.5 s always sees 1); from then on the frames of each window of at least 1.5 s divided by its length, rounded up, changing once per window. */
 VX_API int GetFps(void);
 /* Lets transparent materials follow their own z-write switch from now on. */
 VX_API void AllowTransparentZWrite(void);
@@ -393,7 +395,7 @@ VX_API int KeyEventAvailable(void);
 VX_API const KeyEventRecord* ReadKeyEvent(void);
 /* 1 if a mouse event is queued, else 0. @return truth */
 VX_API int MouseEventAvailable(void);
-/* The oldest queued mouse event (or an all-zero record when none). */
+/* The oldest queued mouse event (or an all-zero record when none); read it before the next EngineRunning. */
 VX_API const MouseEventRecord* ReadMouseEvent(void);
 /* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
@@ -428,7 +430,7 @@ VX_API void Create3DLine(float startX, float startY, float startZ, float endX, f
 
 /* Gives the node a name (the node keeps a copy). */
 VX_API void SetObjectName(NodeHandle node, const char* name);
-/* The node's name; empty text when never named. */
+/* The node's name; empty text when never named. The text is the library's copy: it stays as it is after the node is renamed or deleted, until the second GetObjectName call after this one (so two names can be compared). */
 VX_API const char* GetObjectName(NodeHandle node);
 /* Sets the node's id. @id id */
 VX_API void SetObjectId(NodeHandle node, int id);
@@ -627,16 +629,16 @@ VX_API void ShowLight(NodeHandle light);
 
 /* A particle system. defaultEmitter: flag, the engine's default emitter; pos: world units; rot: degrees; scale: factors. @defaultEmitter flag @id id @pos* world @rot* deg @scale* factor */
 VX_API NodeHandle CreateParticle(int defaultEmitter, NodeHandle parent, int id, float posX, float posY, float posZ, float rotX, float rotY, float rotZ, float scaleX, float scaleY, float scaleZ);
-/* Sets the particle size. width, height: world units. @width,height world */
+/* Sets the particle size. width, height: world units, finite and 0 or more (else refused, the size unchanged). @width,height world */
 VX_API void SetParticleSize(NodeHandle particles, float width, float height);
-/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles; colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. @minX,minY,minZ,maxX,maxY,maxZ world @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
+/* Gives the particle system a new box emitter, replacing the old one. min, max: box corners, world units; dir: world units per millisecond; per second: particles, 0 to 16250 (the most a system keeps alive; others are taken as the nearer end); colours: 0-255 (low byte); lifeTime: milliseconds; maxAngle: degrees. @minX,minY,minZ,maxX,maxY,maxZ world @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitter(NodeHandle particles, float minX, float minY, float minZ, float maxX, float maxY, float maxZ, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 /* Gives the particle system an emitter on the vertices of an animated-mesh node; ignored1-6 are not read. useNormalDirection, everyMeshVertex: flags; the rest as SetParticleEmitter. @useNormalDirection flag @normalModifier factor @everyMeshVertex flag @ignored1,ignored2,ignored3,ignored4,ignored5,ignored6 unused @dir* world/ms @minPerSecond,maxPerSecond 1/s @minRed,minGreen,minBlue,maxRed,maxGreen,maxBlue 0..255 @lifeTimeMin,lifeTimeMax ms @maxAngle deg */
 VX_API EmitterHandle SetParticleEmitterAnimated(NodeHandle particles, NodeHandle meshNode, int useNormalDirection, float normalModifier, int everyMeshVertex, float ignored1, float ignored2, float ignored3, float ignored4, float ignored5, float ignored6, float dirX, float dirY, float dirZ, int minPerSecond, int maxPerSecond, int minRed, int minGreen, int minBlue, int maxRed, int maxGreen, int maxBlue, int lifeTimeMin, int lifeTimeMax, int maxAngle);
 
 /* ---- Sound ------------------------------------------------------------- */
 
-/* Starts the sound engine on the default output; 1 started, 0 failed. @return truth */
+/* Starts the sound engine on the default output; 1 started, 0 failed (no output device: the message names VORNIX_AUDIO). With the environment variable VORNIX_AUDIO=none it opens a silent output instead, on which sounds play, pause, seek and finish in real time, unheard, says so once and gives 1. The audio system's own messages (ALSA's) show only at VORNIX_LOG=info. @return truth */
 VX_API int StartSoundEngine(void);
 /* Stops the sound engine. */
 VX_API void StopSoundEngine(void);
@@ -712,12 +714,12 @@ VX_API void Draw2DText(FontHandle font, const wchar_t* text, int left, int top, 
  * the interface adds one block. */
 
 #ifndef _WIN32
-/* Extension: the old name of GetErrorText, kept for the programs built with it; not on Windows, where the system has a function of this name. */
+/* Extension: the old name of GetErrorText (the same text, living as long), kept for the programs built with it; not on Windows, where the system has a function of this name. */
 VX_API const char* GetLastError(void);
 #endif
 /* Extension: an animated-mesh node of a loaded mesh at the origin, for the animation functions, AddShadowToObject and SetParticleEmitterAnimated; 0 on failure. */
 VX_API NodeHandle CreateAnimatedObject(MeshHandle mesh);
-/* Extension: a terrain from a height map image (file or archive entry; brighter is higher) at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
+/* Extension: a terrain from a height map image (file or archive entry; brighter is higher), 17 to 2049 pixels wide (wider maps are refused: the finest collision selector of 2049 takes seconds and about 700 MB), at the origin; 0 on failure. scaleX, scaleZ: world units per pixel; scaleY: world units per brightness step (0-255). @scaleX world/px @scaleY world/step @scaleZ world/px */
 VX_API NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float scaleY, float scaleZ);
 /* Extension: sets the material type of every material of the node. type: VX_MATERIAL_...; another value changes nothing. @type VX_MATERIAL */
 VX_API void SetObjectMaterialType(NodeHandle node, int type);

@@ -17,10 +17,12 @@ int main(void) {
     /* Text the engine shows is wide text: L"..." in C. */
     SetWindowTitle(L"Vornix Engine - hello");
 
-    /* A bitmap font is an image of its characters; Media/Arial.bmp is the one
-     * the build prepares. */
-    font = LoadBitmapFont("Media/Arial.bmp");
-    if (!font) return example_fail(&ex, "cannot load Media/Arial.bmp");
+    /* A bitmap font is an image of its characters. Media/sans-16.xml, which
+     * the build prepares, has those a user types: Latin-1, Latin Extended-A,
+     * dashes, quotes, the ellipsis and bullet, the euro sign and arrows
+     * (Media/Arial.bmp, the demo's, has Latin-1 only). */
+    font = LoadBitmapFont("Media/sans-16.xml");
+    if (!font) return example_fail(&ex, "cannot load Media/sans-16.xml");
 
     while (example_frame(&ex)) {
         /* Every frame starts by clearing the window to a colour (0-255 each). */
@@ -32,8 +34,13 @@ int main(void) {
         /* Wide text made at run time: swprintf, as printf for wchar_t. */
         swprintf(line, sizeof line / sizeof line[0], L"This is frame %ld.", ex.frame);
         Draw2DText(font, line, 40, 140, 600, 160);
+        /* Characters beyond ASCII, written as \u escapes in the source. */
+        Draw2DText(font, L"Caf\u00e9, na\u00efve, \u0141\u00f3d\u017a, \u0150rs\u00e9g \u2014 \u201cquoted\u201d, \u2018so\u2019\u2026",
+                   40, 180, 600, 200);
+        Draw2DText(font, L"\u20ac 9.99 \u2022 \u2190 \u2191 \u2192 \u2193 \u2194 \u2022 \u00a9 \u00bd \u00b0 \u2122 \u00ab\u00bb \u2013",
+                   40, 200, 600, 220);
         /* A line that moves by a fixed step each frame, wrapping around. */
-        Draw2DText(font, L"-> moving along", (int)(40 + (ex.frame * 4) % 480), 200, 640, 220);
+        Draw2DText(font, L"\u2192 moving along", (int)(40 + (ex.frame * 4) % 480), 240, 640, 260);
         EndScene();
     }
     return example_end(&ex);

@@ -1,12 +1,15 @@
-// The test hooks: engines on OpenAL Soft's loopback device, rendered on
-// demand, and a look at what an engine holds.
+// Engines on OpenAL Soft's loopback device: for the tests, rendered on
+// demand; the silent engine, rendered by its own clock. And the test hooks'
+// look at what an engine holds.
 #include "loopback.h"
 
 #include "openal_engine.h"
 
 namespace vxsound {
 
-Engine* createLoopbackEngine(unsigned options, int sampleRate) {
+namespace {
+
+detail::OpenALEngine* openLoopback(unsigned options, int sampleRate) {
     const detail::Extensions& ext = detail::extensions();
     if (!ext.loopbackOpenDevice || !ext.renderSamples) return nullptr;
     ALCdevice* device = ext.loopbackOpenDevice(nullptr);
@@ -21,6 +24,19 @@ Engine* createLoopbackEngine(unsigned options, int sampleRate) {
                                  ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     auto* engine = new detail::OpenALEngine(options, true);
     if (!engine->open(device, attributes)) {
+        engine->release();
+        return nullptr;
+    }
+    return engine;
+}
+
+}  // namespace
+
+Engine* createLoopbackEngine(unsigned options, int sampleRate) { return openLoopback(options, sampleRate); }
+
+Engine* createSilentEngine(unsigned options) {
+    detail::OpenALEngine* engine = openLoopback(options, 44100);
+    if (engine && !engine->startClock(44100)) {
         engine->release();
         return nullptr;
     }

@@ -19,6 +19,12 @@ OpenALEngine::OpenALEngine(unsigned options, bool loopback)
 
 OpenALEngine::~OpenALEngine() {
     {
+        std::lock_guard<std::mutex> guard(clockLock_);
+        clockQuitting_ = true;
+    }
+    clockWake_.notify_all();
+    if (clock_.joinable()) clock_.join();
+    {
         std::lock_guard<std::recursive_mutex> guard(device_->lock);
         quitting_ = true;
     }
@@ -59,6 +65,45 @@ bool OpenALEngine::render(float* out, int frames, bool refill) {
     // Mixed without the engine's lock, as a device's own mixing thread does.
     extensions().renderSamples(device_->device, out, frames);
     return true;
+}
+
+bool OpenALEngine::startClock(int sampleRate) {
+    if (!loopback_ || !device_->alive || sampleRate <= 0) return false;
+    try {
+        clock_ = std::thread([this, sampleRate] { clockThread(sampleRate); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+// Every period, the frames the steady clock says are due since the start,
+// mixed in blocks and dropped. A thread held up longer than a device's
+// buffer (50 ms) drops the time beyond it, as a device would play late: a
+// sound never runs ahead of the clock.
+void OpenALEngine::clockThread(int sampleRate) {
+    constexpr int kBlockFrames = 1024;
+    const long long buffered = sampleRate / 20;
+    std::vector<float> block(2 * kBlockFrames);
+    const auto start = std::chrono::steady_clock::now();
+    long long mixed = 0;
+    std::unique_lock<std::mutex> guard(clockLock_);
+    while (!clockQuitting_) {
+        clockWake_.wait_for(guard, kStreamPeriod);
+        if (clockQuitting_) break;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        long long due = static_cast<long long>(elapsed.count() * sampleRate) - mixed;
+        if (due > buffered) {
+            mixed += due - buffered;
+            due = buffered;
+        }
+        while (due > 0) {
+            const int frames = static_cast<int>(std::min<long long>(due, kBlockFrames));
+            extensions().renderSamples(device_->device, block.data(), frames);
+            mixed += frames;
+            due -= frames;
+        }
+    }
 }
 
 EngineStats OpenALEngine::stats() {

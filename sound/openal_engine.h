@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,11 @@ public:
 
     // Takes over an open device: makes the context and starts the thread.
     bool open(ALCdevice* device, const ALCint* attributes);
+
+    // Mixes the output on a thread of its own at sampleRate frames a second
+    // of the steady clock, and drops it: a loopback device played in real
+    // time. Before any sound plays.
+    bool startClock(int sampleRate);
 
     // For the test hooks of loopback.h.
     bool render(float* out, int frames, bool refill);
@@ -52,6 +58,7 @@ private:
     // Under the lock: refills streams and gives back finished sounds.
     void serviceAll();
     void streamThread();
+    void clockThread(int sampleRate);
 
     std::shared_ptr<Device> device_;
     unsigned options_;
@@ -61,6 +68,12 @@ private:
     std::thread worker_;
     std::condition_variable_any wake_;
     bool quitting_ = false;
+    // The silent engine's mixing thread, with its own lock: it mixes as a
+    // device's thread does, without the engine's.
+    std::thread clock_;
+    std::mutex clockLock_;
+    std::condition_variable clockWake_;
+    bool clockQuitting_ = false;
     std::function<void()> decodeHook_;  // tests only
     std::string playError_;             // of the last play call; the client's thread only
 };

@@ -151,4 +151,14 @@ public:
 // device. options combines EngineOption values.
 Engine* createEngine(unsigned options = kDefaultEngineOptions, const char* device = nullptr);
 
+// A new engine on no device: a thread of its own mixes its output and drops
+// it at the pace a device takes it, so its sounds play, pause, seek and
+// finish in real time, unheard. Null when OpenAL lacks loopback rendering.
+Engine* createSilentEngine(unsigned options = kDefaultEngineOptions);
+
+// From now on the audio system's own libraries (OpenAL Soft and, on Linux,
+// ALSA, which it loads) say nothing on standard error. Takes effect for
+// OpenAL Soft's lines only before its first use in the process.
+void quietSystemMessages();
+
 }  // namespace vxsound

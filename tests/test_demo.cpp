@@ -231,7 +231,10 @@ TEST(Demo, WithoutMediaStillOpensClearsSaysWhyAndExits) {
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(errors.c_str());
     const std::string where = std::string(" (working directory ") + dir + "): no such file\n";
-    for (const std::string& line : {"vornix: OpenZipFile: cannot open \"Media/map-20kdm2.pk3\"" + where,
+    for (const std::string& line : {"bspmapdemo: no Media/map-20kdm2.pk3 in " + std::string(dir) +
+                                        ", the folder it was started in: start it in the folder that holds Media/, or "
+                                        "start the installed launcher, bin/bspmapdemo, which finds them from anywhere\n",
+                                    "vornix: OpenZipFile: cannot open \"Media/map-20kdm2.pk3\"" + where,
                                     "vornix: LoadMesh: cannot open \"20kdm2.bsp\"" + where})
         EXPECT_NE(said.find(line), std::string::npos) << said;
 }

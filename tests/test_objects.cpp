@@ -285,6 +285,20 @@ TEST_F(Objects, NamesAndIds) {
     ASSERT_NE(GetObjectName(cube), nullptr);
     EXPECT_STREQ(GetObjectName(cube), "");
 
+    // The text handed out outlives a rename, the node and the next
+    // GetObjectName: two names read one after the other can be compared
+    // (the node's own text was freed by the rename).
+    NodeHandle other = CreateCube(1);
+    SetObjectName(cube, "a name long enough to be allocated, not kept in place");
+    SetObjectName(other, "another");
+    const char* first = GetObjectName(cube);
+    const char* second = GetObjectName(other);
+    SetObjectName(cube, "renamed, and longer than before so the text moves");
+    ObjectDelete(other);
+    EXPECT_STREQ(first, "a name long enough to be allocated, not kept in place");
+    EXPECT_STREQ(second, "another");
+    EXPECT_STREQ(GetObjectName(cube), "renamed, and longer than before so the text moves");
+
     for (int id : {0, 42, -7, 2147483647, -2147483647 - 1}) {
         SetObjectId(cube, id);
         EXPECT_EQ(GetObjectId(cube), id);
@@ -559,7 +573,13 @@ TEST_F(Objects, TerrainHeightMapsComeFromArchivesAndBadOnesSayWhy) {
     vxtest::writeBmp(narrow, 8, 8, [](int, int) { return white; });
     EXPECT_EQ(CreateTerrainObject(narrow.c_str(), 1, 1, 1), nullptr);
     EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + narrow +
-                                  "\" is 8 pixels wide: a terrain needs 17 to 4097");
+                                  "\" is 8 pixels wide: a terrain needs 17 to 2049");
+    // One wider than the widest (a terrain is as deep as its map is wide).
+    const std::string wide = vxtest::tempPath("wide.bmp");
+    vxtest::writeBmp(wide, 2050, 1, [](int, int) { return white; });
+    EXPECT_EQ(CreateTerrainObject(wide.c_str(), 1, 1, 1), nullptr);
+    EXPECT_EQ(GetErrorText(), "CreateTerrainObject: the height map \"" + wide +
+                                  "\" is 2050 pixels wide: a terrain needs 17 to 2049");
     EXPECT_EQ(CreateTerrainObject(nullptr, 1, 1, 1), nullptr);
     EXPECT_EQ(rootChildren(), 1u);
 }

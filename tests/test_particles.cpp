@@ -150,6 +150,48 @@ TEST_F(Particles, BoxEmitterSettings) {
     EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(2, 3));
 }
 
+// A rate beyond what a system keeps alive (16250 particles) is taken as the
+// nearer end, said once: -1 was 2^32 - 1 particles a second to the emitter
+// (seconds a frame, gigabytes), INT_MAX alike. The frame then draws.
+TEST_F(Particles, RatesAreCappedAtWhatASystemKeepsAlive) {
+    NodeHandle particles = particlesInView();
+    const struct {
+        int min, max;
+        irr::u32 wantMin, wantMax;
+    } cases[] = {{-1, std::numeric_limits<int>::max(), 0, 16250},
+                 {std::numeric_limits<int>::min(), -5, 0, 0},
+                 {16250, 16251, 16250, 16250},
+                 {0, 16250, 0, 16250}};
+    for (const auto& c : cases) {
+        const std::string said = vxtest::stderrOf([&] {
+            EmitterHandle e = SetParticleEmitter(particles, -50, -50, -10, 50, 50, 10, 0, 0, 0, c.min, c.max, 255, 0,
+                                                 0, 255, 0, 0, 60000, 60000, 0);
+            irr::scene::IParticleEmitter* emitter = vx::emitter(e);
+            ASSERT_NE(emitter, nullptr);
+            EXPECT_EQ(emitter->getMinParticlesPerSecond(), c.wantMin) << c.min;
+            EXPECT_EQ(emitter->getMaxParticlesPerSecond(), c.wantMax) << c.max;
+        });
+        const bool capped = c.min != static_cast<int>(c.wantMin) || c.max != static_cast<int>(c.wantMax);
+        EXPECT_EQ(said.find("is taken as") != std::string::npos, capped) << said;
+    }
+    SetParticleEmitter(particles, -50, -50, -10, 50, 50, 10, 0, 0, 0, -1, -1, 255, 0, 0, 255, 0, 0, 60000, 60000, 0);
+    SetParticleEmitter(particles, -50, -50, -10, 50, 50, 10, 0, 0, 0, 16250, 16250, 255, 0, 0, 255, 0, 0, 60000,
+                       60000, 0);
+    frameAt(1000);
+    EXPECT_GT(frameAt(2000).red, 10);
+}
+
+TEST_F(Particles, SizesThatMakeNoQuadAreRefused) {
+    NodeHandle particles = particlesInView();
+    EmitterHandle e = boxEmitter(particles, -10, 10, 255, 0, 0, 1000);
+    SetParticleSize(particles, 2.f, 3.f);
+    for (const auto& size : {std::pair<float, float>{NAN, 1}, {1, INFINITY}, {-1, 1}, {1, -INFINITY}}) {
+        const std::string said = vxtest::stderrOf([&] { SetParticleSize(particles, size.first, size.second); });
+        EXPECT_NE(said.find("SetParticleSize: a particle size of"), std::string::npos) << said;
+        EXPECT_EQ(vx::emitter(e)->getMinStartSize(), irr::core::dimension2df(2, 3));
+    }
+}
+
 TEST_F(Particles, AnimatedMeshEmitterIgnoresItsSixSpareParameters) {
     NodeHandle model = scenetest::animatedModel("sydney.md2");
     ASSERT_NE(model, nullptr);

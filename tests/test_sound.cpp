@@ -851,3 +851,120 @@ TEST(SoundEndToEnd, FunctionsWithoutAStartedEngineDoNothing) {
     EXPECT_EQ(SoundIsFinished(nullptr), 0);
     EXPECT_EQ(SetPlaybackSpeed(nullptr, 1), 0);
 }
+
+// VORNIX_AUDIO=none: a silent output that keeps a device's time. A sound
+// can finish no sooner than its length after it starts (the output mixes at
+// most what the clock says is due, and 50 ms ahead); how much later depends
+// on the machine's load, so the upper bounds are loose.
+class SilentOutput : public ::testing::Test {
+protected:
+    using Clock = std::chrono::steady_clock;
+    void SetUp() override {
+        StopSoundEngine();
+        setenv("VORNIX_AUDIO", "none", 1);
+        ClearErrorText();
+        ASSERT_EQ(StartSoundEngine(), 1);
+        EXPECT_STREQ(GetErrorText(), "") << "a silent output is no failure";
+    }
+    void TearDown() override {
+        StopSoundEngine();
+        unsetenv("VORNIX_AUDIO");
+    }
+    // Waits until the sound finishes (at most `limit` seconds); the seconds it took.
+    static double untilFinished(SoundHandle h, double limit = 6.0) {
+        const auto start = Clock::now();
+        while (!SoundIsFinished(h) && seconds(start) < limit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return seconds(start);
+    }
+    static double seconds(Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    }
+    static std::string tone(double length) {
+        Tone t;
+        t.seconds = length;
+        return fixture("silent-" + std::to_string(int(length * 1000)) + ".wav", kWav, t);
+    }
+    static constexpr double kAhead = 0.1;  // the output's 50 ms, and the poll's
+};
+
+TEST_F(SilentOutput, ASoundFinishesAfterItsLengthInRealTime) {
+    const std::string path = tone(0.6);
+    const auto start = Clock::now();
+    SoundHandle h = Play2DSound(path.c_str(), 0, 0, 1, 0, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetPlayLength(h), 600u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const unsigned at = GetPlayPosition(h);
+    EXPECT_GT(at, 0u) << "not playing";
+    EXPECT_LE(at, seconds(start) * 1000 + kAhead * 1000) << "ahead of the clock";
+    EXPECT_EQ(SoundIsFinished(h), 0);
+    untilFinished(h);
+    const double took = seconds(start);
+    EXPECT_EQ(SoundIsFinished(h), 1);
+    EXPECT_GE(took, 0.6 - kAhead) << "finished before its length";
+    EXPECT_LT(took, 3.0);
+    ReleaseSound(h);
+}
+
+TEST_F(SilentOutput, PausedSoundsHoldTheirPlaceAndSeekedOnesFinishSooner) {
+    const std::string path = tone(1.0);
+    SoundHandle paused = Play2DSound(path.c_str(), 0, 0, 1, 0, 0);
+    SoundHandle seeked = Play2DSound(path.c_str(), 0, 0, 1, 0, 0);
+    ASSERT_NE(paused, nullptr);
+    ASSERT_NE(seeked, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PauseSound(paused, 1);
+    const unsigned held = GetPlayPosition(paused);
+    ASSERT_EQ(SetPlayPosition(seeked, 700), 1);
+    const auto seekedAt = Clock::now();
+    EXPECT_GE(GetPlayPosition(seeked), 700u);
+    const double left = untilFinished(seeked);
+    EXPECT_GE(left, 0.3 - kAhead) << "the last 300 ms took " << left << " s";
+    EXPECT_LT(left, 2.5);
+    // The paused sound has not moved meanwhile, and plays its rest once resumed.
+    EXPECT_EQ(SoundIsFinished(paused), 0);
+    EXPECT_EQ(GetPlayPosition(paused), held);
+    EXPECT_GE(seconds(seekedAt), 0.2);
+    const auto resumed = Clock::now();
+    PauseSound(paused, 0);
+    untilFinished(paused);
+    EXPECT_EQ(SoundIsFinished(paused), 1);
+    EXPECT_GE(seconds(resumed), (1000.0 - held) / 1000 - kAhead);
+    ReleaseSound(paused);
+    ReleaseSound(seeked);
+}
+
+// Without a device: start_sound in a process of its own, OpenAL Soft told to
+// use ALSA only, and ALSA a card that is not there.
+struct Started {
+    std::string out, err;
+};
+Started startSoundWith(const std::string& environment) {
+    const std::string out = vxtest::tempPath("start-sound.out"), err = vxtest::tempPath("start-sound.err");
+    const std::string command = "env -u VORNIX_AUDIO -u VORNIX_LOG ALSOFT_CONF=/dev/null ALSOFT_DRIVERS=alsa "
+                                "ALSA_CARD=99 " + environment + " " VX_START_SOUND " >" + out + " 2>" + err;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    auto slurp = [](const std::string& path) {
+        std::ifstream f(path);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    return Started{slurp(out), slurp(err)};
+}
+
+TEST(SoundWithoutADevice, StartGivesZeroAndNamesTheVariableAndTheAudioSystemSaysNothing) {
+    const Started s = startSoundWith("");
+    const std::string message = "StartSoundEngine: no audio output device could be opened "
+                                "(VORNIX_AUDIO=none plays sounds on a silent output)";
+    EXPECT_EQ(s.out, "started 0 0\nerror: " + message + "\n");
+    EXPECT_EQ(s.err, "vornix: " + message + "\n") << "only the library's one line, once";
+}
+
+TEST(SoundWithoutADevice, TheAudioSystemsLinesShowAtInfoAndNoneStartsSilently) {
+    const Started info = startSoundWith("VORNIX_LOG=info");
+    EXPECT_NE(info.err.find("ALSA lib "), std::string::npos) << "ALSA was not tried:\n" << info.err;
+    EXPECT_NE(info.err.find("vornix: StartSoundEngine: no audio output device"), std::string::npos);
+    const Started none = startSoundWith("VORNIX_AUDIO=none");
+    EXPECT_EQ(none.out, "started 1 1\nerror: \n");
+    EXPECT_EQ(none.err, "vornix: StartSoundEngine: VORNIX_AUDIO=none: sounds play on a silent output\n")
+        << "two starts, one line";
+}

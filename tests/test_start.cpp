@@ -4,11 +4,13 @@
 // after a stop that works every time.
 #include "harness.h"
 
+#include <GL/gl.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -100,13 +102,34 @@ TEST(StartEngine, RefusesSizesNoWindowCanHave) {
     }
 }
 
-TEST(StartEngine, OnePixelWindowAndTheLargestSideStart) {
+// The largest side is what the OpenGL driver draws (its largest viewport,
+// 16384 for llvmpipe): a window beyond it is refused with the driver's
+// limit in the reason, before a frame (32767x32767 started, and the first
+// EndScene aborted the process in libxcb).
+TEST(StartEngine, OnePixelWindowAndTheLargestSideTheDriverDrawsStart) {
     ASSERT_EQ(StartEngine(1, 1, 32, 0, 0, 0, 0), 1);
     EXPECT_EQ(centreOfFrame({10, 20, 30}, 1, 1), (Rgb{10, 20, 30}));
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     StopEngine();
-    ASSERT_EQ(StartEngine(32767, 1, 32, 0, 0, 0, 0), 1);
-    EXPECT_EQ(vx::context.VideoDriver->getScreenSize().Width, 32767u);
+    ASSERT_GT(largest[0], 0);
+    const int side = std::min(largest[0], 32767);
+    ASSERT_EQ(StartEngine(side, 1, 32, 0, 0, 0, 0), 1);
+    EXPECT_EQ(vx::context.VideoDriver->getScreenSize().Width, static_cast<unsigned>(side));
     StopEngine();
+    if (largest[0] >= 32767 || largest[1] >= 32767) GTEST_SKIP() << "the driver draws every window X can have";
+    const std::string limit = std::to_string(largest[0]) + "x" + std::to_string(largest[1]);
+    for (const auto& size : {std::pair<int, int>{32767, 32767}, {largest[0] + 1, 1}, {1, largest[1] + 1}}) {
+        const std::string said =
+            vxtest::stderrOf([&] { EXPECT_EQ(StartEngine(size.first, size.second, 32, 0, 0, 0, 0), 0); });
+        const std::string reason = "StartEngine: window size " + std::to_string(size.first) + "x" +
+                                   std::to_string(size.second) + " is larger than the OpenGL driver draws (at most " +
+                                   limit + ")";
+        EXPECT_EQ(GetErrorText(), reason);
+        EXPECT_EQ(said, "vornix: " + reason + "\n");
+        EXPECT_FALSE(vx::engineStarted());
+        EXPECT_EQ(vx::context.Device, nullptr);
+    }
 }
 
 // Each stop leaves the server without clients, so it resets; each start

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 using vxtest::Rgb;
@@ -112,6 +113,21 @@ TEST_F(Text, NullOrEmptyTextDrawsNothing) {
     EXPECT_TRUE(vxtest::inkOf(b, Black).empty) << "no font";
 }
 
+// A rectangle at the ends of int is far off the window: nothing is drawn
+// and nothing overflows (UndefinedBehaviorSanitizer reported Irrlicht's sums
+// of the position and each glyph's width).
+TEST_F(Text, FarOffRectanglesDrawNothingAndOverflowNothing) {
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const auto b = drawn(
+        [&] {
+            for (int x : {most, least, most - 5})
+                for (int y : {most, least, 0}) Draw2DText(font, L"far off: WWWWWWWW", x, y, most, most);
+            Draw2DText(font, L"far off", least, least, least, least);
+        },
+        0, 0, 200, 40);
+    EXPECT_TRUE(vxtest::inkOf(b, Black).empty);
+}
+
 TEST_F(Text, WideCharactersReachTheFontUnchanged) {
     // Each Latin-1 letter draws its own glyph, glyph c - 32 of the image,
     // exactly as that glyph drawn straight from the font's sprites.
@@ -165,6 +181,49 @@ TEST_F(Text, FontOutlivesDeletingItsImageAsATexture) {
     EXPECT_EQ(vx::texture(image), static_cast<irr::gui::IGUIFontBitmap*>(vx::font(copy))->getSpriteBank()->getTexture(0));
     DeleteTexture(image);
     EXPECT_EQ(show(), before);
+}
+
+// Media/sans-16.xml, the font for what users type, from the build tree's
+// relative name as a game gives it: each of these characters draws ink (the
+// demo's Latin-1 font draws the ones beyond Latin-1 as blanks), and its text
+// advances as the bitmap font's does.
+TEST_F(Text, TextFontDrawsTheCharactersUsersType) {
+    FontHandle sans = LoadBitmapFont("Media/sans-16.xml");
+    ASSERT_NE(sans, nullptr) << GetErrorText();
+    auto* typed = vx::font(sans);
+    EXPECT_EQ(typed->getType(), irr::gui::EGFT_BITMAP);
+    EXPECT_EQ(static_cast<irr::gui::IGUIFontBitmap*>(typed)->getSpriteBank()->getTextureCount(), 2u);
+    struct Row {
+        const wchar_t* text;
+        bool inLatin1;
+    };
+    const Row rows[] = {
+        {L"A", true},        {L"\u00e9", true},  {L"\u00df", true},  {L"\u00bd", true},  // Latin-1
+        {L"\u0141", false}, {L"\u0151", false}, {L"\u017e", false},                    // Latin Extended-A
+        {L"\u2013", false}, {L"\u2014", false}, {L"\u2018", false}, {L"\u201d", false},  // dashes, quotes
+        {L"\u2022", false}, {L"\u2026", false}, {L"\u20ac", false},                    // bullet, ellipsis, euro
+        {L"\u2190", false}, {L"\u2192", false}, {L"\u2193", false}, {L"\u2194", false},  // arrows
+    };
+    for (const Row& row : rows) {
+        const bool inked = !vxtest::inkOf(drawn([&] { Draw2DText(sans, row.text, 20, 20, 100, 50); }, 10, 10, 60, 40),
+                                           Black).empty;
+        const bool inkedBefore = !vxtest::inkOf(drawn([&] { Draw2DText(font, row.text, 20, 20, 100, 50); }, 10, 10, 60, 40),
+                                                 Black).empty;
+        EXPECT_TRUE(inked) << "U+" << std::hex << int(row.text[0]) << " draws nothing";
+        EXPECT_EQ(inkedBefore, row.inLatin1) << "U+" << std::hex << int(row.text[0]) << " in the demo's font";
+    }
+    // The pen moves by each glyph's advance, which the bitmap font's cells
+    // round up where ink reaches past it: text is as wide as its characters
+    // together, and no wider than in the bitmap font.
+    for (const wchar_t* text : {L"Hello, World", L"WAVE", L"\u00abj\u20ac\u2014\u0141\u00bb"}) {
+        unsigned sum = 0;
+        for (const wchar_t* c = text; *c; ++c) sum += typed->getDimension(std::wstring(1, *c).c_str()).Width;
+        EXPECT_EQ(typed->getDimension(text).Width, sum) << "U+" << std::hex << int(text[0]) << "...";
+    }
+    for (const wchar_t* text : {L"Hello, World", L"WAVE"}) {
+        EXPECT_LE(typed->getDimension(text).Width, size(text).Width);
+        EXPECT_GE(typed->getDimension(text).Width + 4, size(text).Width);
+    }
 }
 
 TEST_F(Text, MissingOrNullFontNameGivesNoFont) {

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 using vxtest::Rgb;
@@ -62,6 +63,36 @@ TEST_F(Textures, DrawImagePartDrawsTheSourceRectangleAtItsPosition) {
         if (wx < 200 || wy < 150 || wx >= 216 || wy >= 166) return Clear;
         return gradient(wx - 200 + 8, wy - 150 + 4);
     }));
+    DeleteTexture(t);
+}
+
+// Coordinates at the ends of int are far off the window: nothing is drawn
+// and nothing overflows (UndefinedBehaviorSanitizer reported the sums of
+// position and size Irrlicht made); an image partly off the window still
+// shows its visible part.
+TEST_F(Textures, FarOffCoordinatesDrawNothingAndOverflowNothing) {
+    TextureHandle t = load("far-off", halves);
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const vxtest::Block b = drawn(
+        [&] {
+            for (int x : {most, least, most - 10})
+                for (int y : {most, least, 0}) {
+                    DrawImage(t, x, y);
+                    DrawImagePart(t, x, y, 0, 0, 32, 32, 1);
+                }
+        },
+        0, 0, 64, 64);
+    EXPECT_TRUE(vxtest::blockMatches(b, [](int, int) { return Clear; }));
+    // A source rectangle at the ends of int, drawn in view: the texture
+    // stretched over it, without an overflow.
+    drawn(
+        [&] {
+            DrawImagePart(t, 10, 10, most, 0, least, 32, 0);
+            DrawImagePart(t, least, 0, least, least, most, most, 0);
+        },
+        0, 0, 4, 4);
+    const vxtest::Block edge = drawn([&] { DrawImage(t, -16, 0); }, 0, 0, 20, 4);
+    EXPECT_TRUE(vxtest::blockMatches(edge, [](int x, int) { return x < 16 ? Red : Clear; }));
     DeleteTexture(t);
 }
 

@@ -47,6 +47,16 @@ def language_type(a, scalars, text, wide, pointer):
     return scalars[a["type"]]
 
 
+def grouped_constants(desc):
+    """Each constant with the comment of its group before the first of the
+    group (None before the others): (group comment, constant)."""
+    docs = {g["name"]: g["doc"] for g in desc["constant_groups"]}
+    group = None
+    for c in desc["constants"]:
+        first, group = c["group"] != group, c["group"]
+        yield (docs.get(group, "") if first else None), c
+
+
 # ---- Python ------------------------------------------------------------------
 
 PY_SCALARS = {"int": "ctypes.c_int", "unsigned int": "ctypes.c_uint", "float": "ctypes.c_float",
@@ -83,12 +93,9 @@ def python(desc):
                    ", ".join('"%s": %d' % (f["name"], f["offset"]) for f in r["fields"])))
         out.append("")
     out.append("")
-    group = None
-    for c in desc["constants"]:
-        if c["group"] != group:
-            group = c["group"]
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
             out.append("")
-            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
             if doc:
                 out.append("# %s" % doc)
         out.append("%s = %d%s" % (c["name"], c["value"], ("  # " + c["doc"]) if c["doc"] else ""))
@@ -246,11 +253,8 @@ def pascal(desc):
            "unit vornix;", "", "{$mode objfpc}{$H+}", "", "interface", "", "const"]
     for key in ("major", "minor", "patch"):
         out.append("  VORNIX_VERSION_%s = %d;" % (key.upper(), v[key]))
-    group = None
-    for c in desc["constants"]:
-        if c["group"] != group:
-            group = c["group"]
-            doc = next((g["doc"] for g in desc["constant_groups"] if g["name"] == group), "")
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
             out.append("")
             if doc:
                 out.append("  " + pascal_comment(doc))
@@ -523,6 +527,195 @@ def cs_function(f, enums):
                                                            "" if result == "void" else "return ", body)]
 
 
+# ---- Gambas (gbs3) -------------------------------------------------------------
+
+GAMBAS_RESERVED = set("""and as append begin byref case catch class close const continue copy create debug dec default
+dim do each else end endif enum error event exec export extern false fast finally for function goto if in inc
+input is kill library like line link lock loop me mod move new next not null of open optional or output print
+private procedure property public quit raise random read repeat return select shell static step stop struct sub
+super then throw to true try type until use wait watch while with write xor left right mid len string
+size""".split())
+GAMBAS_SCALARS = {"int": "Integer", "unsigned int": "Integer", "float": "Single"}
+GAMBAS_READ = {"int": "Integer@", "unsigned int": "Integer@", "float": "Single@"}
+GAMBAS_LIBRARY = '"libvornix:1"'
+# gbs3 runs a script in a folder of its own: the functions that start an
+# engine first go back to the folder the script was started in, where the
+# program's relative file names lead.
+GAMBAS_STARTS = ("StartEngine", "StartSoundEngine")
+
+
+def gambas_name(name):
+    return name + "_" if name.lower() in GAMBAS_RESERVED else name
+
+
+def gambas_comment(text):
+    return "' " + text
+
+
+def gambas_copy_out(record, desc, source, target, base="0"):
+    """Lines that copy a record at the address source (plus base) into the
+    structure target, field by field as C lays it out."""
+    records = {r["name"]: r for r in desc["records"]}
+    out = []
+    for f in records[record]["fields"]:
+        at = "%s + %d" % (base, f["offset"]) if base != "0" else str(f["offset"])
+        if f["type"] in records:
+            out += gambas_copy_out(f["type"], desc, source, "%s.%s" % (target, f["name"]), at)
+        else:
+            out.append("  %s.%s = %s(%s + %s)" % (target, f["name"], GAMBAS_READ[f["type"]], source, at))
+    return out
+
+
+def gambas_nested(record, desc):
+    return any(f["type"] not in GAMBAS_SCALARS for r in desc["records"] if r["name"] == record for f in r["fields"])
+
+
+def gambas(desc):
+    v = desc["version"]
+    out = [gambas_comment("The Vornix Engine from Gambas (gbs3): Include \"vornix.gbs\" in a script, then call"),
+           gambas_comment("the functions by name. " + HEADER_NOTE), ""]
+    for key in ("major", "minor", "patch"):
+        out.append("Public Const VORNIX_VERSION_%s As Integer = %d" % (key.upper(), v[key]))
+    for doc, c in grouped_constants(desc):
+        if doc is not None:
+            out.append("")
+            if doc:
+                out.append(gambas_comment(doc))
+        value = c["value"] - (1 << 32) if c["value"] >= 1 << 31 else c["value"]
+        note = c["doc"] + (" " if c["doc"] else "") + ("(%s as unsigned)" % hex(c["value"]) if value != c["value"] else "")
+        out.append("Public Const %s As Integer = %d%s" % (c["name"], value, ("  " + gambas_comment(note)) if note else ""))
+    for r in desc["records"]:
+        out.append("")
+        if r["doc"]:
+            out.append(gambas_comment(r["doc"]))
+        out.append("Public Struct %s" % r["name"])
+        for f in r["fields"]:
+            t = GAMBAS_SCALARS.get(f["type"]) or "Struct " + f["type"]
+            out.append("  %s As %s" % (f["name"], t))
+        out.append("End Struct")
+    family = None
+    for f in desc["functions"]:
+        if f["family"] != family:
+            family = f["family"]
+            out += ["", gambas_comment("---- " + family)]
+        out += gambas_function(f, desc)
+    out += ["", hand_written("gambas", "vornix.gbs").rstrip("\n"), ""]
+    return "\n".join(out)
+
+
+def gambas_function(f, desc):
+    """The Extern declaration of one function and, where an argument or the
+    result needs converting, the Public routine of the same name around it."""
+    params, inner, call, before, after = [], [], [], [], []
+    converted = f["name"] in GAMBAS_STARTS
+    for a in f["args"]:
+        name, kind = gambas_name(a["name"]), a["kind"]
+        if kind == "handle":
+            t = "Pointer"
+        elif kind in ("flag", "int flag"):
+            t = "Boolean"
+        elif kind == "text":
+            t = "String"
+        elif kind == "wide text":
+            params.append("%s As String" % name)
+            inner.append("%s As String" % name)
+            call.append("WideText(%s)" % name)
+            converted = True
+            continue
+        elif kind == "record":
+            # A Vec3 by value: on x86-64 its X and Y travel in one SSE
+            # register (as the bits of one Float), Z in the next.
+            params.append("%s As %s" % (name, a["record"]))
+            inner += ["%sXY As Float" % name, "%sZ As Single" % name]
+            call += ["TwoSingles(%s.X, %s.Y)" % (name, name), "%s.Z" % name]
+            converted = True
+            continue
+        elif kind == "array":
+            t = "Pointer"
+        elif kind == "address" and a.get("record") and not gambas_nested(a["record"], desc):
+            t = a["record"]
+        elif kind == "address" and a.get("record"):
+            # Gambas lays a structure inside a structure out on 8 bytes: a
+            # record of records is copied out of the library's layout.
+            if a["direction"] == "in":
+                raise ValueError("%s: a record of records given to read" % f["name"])
+            size = next(r["size"] for r in desc["records"] if r["name"] == a["record"])
+            params.append("%s As %s" % (name, a["record"]))
+            inner.append("%s As Pointer" % name)
+            call.append("%sAt" % name)
+            before.append("  Dim %sAt As Pointer = Alloc(%d)" % (name, size))
+            after += gambas_copy_out(a["record"], desc, name + "At", name)
+            after.append("  Free(%sAt)" % name)
+            converted = True
+            continue
+        elif kind == "address":
+            # A variable the function writes (or reads and writes): ByRef.
+            scalar = "Pointer" if a.get("handle") else GAMBAS_SCALARS[a["scalar"]]
+            size = 8 if a.get("handle") else 4
+            params.append("ByRef %s As %s" % (name, scalar))
+            inner.append("%s As Pointer" % name)
+            call.append("%sAt" % name)
+            before.append("  Dim %sAt As Pointer = Alloc(%d)" % (name, size))
+            if a["direction"] == "in out":
+                before.append("  Dim %sStream As Stream" % name)
+                before.append("  %sStream = Memory %sAt For Write" % (name, name))
+                before.append("  Write #%sStream, %s As %s" % (name, name, scalar))
+                before.append("  Close #%sStream" % name)
+            after.append("  %s = %s@(%sAt)" % (name, scalar, name))
+            after.append("  Free(%sAt)" % name)
+            converted = True
+            continue
+        else:
+            t = GAMBAS_SCALARS[a["type"]]
+        params.append("%s As %s" % (name, t))
+        inner.append("%s As %s" % (name, t))
+        call.append(name)
+    r = f["returns"]
+    if r["kind"] == "void":
+        result = None
+    elif r["kind"] == "handle":
+        result = "Pointer"
+    elif r["kind"] == "text":
+        result = "String"
+    elif r["kind"] == "address":
+        result, converted = r["record"], True
+    elif r.get("truth"):
+        result = "Boolean"
+    else:
+        result = GAMBAS_SCALARS[r["type"]]
+    doc = gambas_comment(f["doc"])
+    if not converted:
+        return [doc, "Extern %s(%s)%s In %s" % (f["name"], ", ".join(params), " As " + result if result else "",
+                                                GAMBAS_LIBRARY)]
+    raw = "Pointer" if r["kind"] == "address" else result
+    before = (["  UseStartingFolder()"] if f["name"] in GAMBAS_STARTS else []) + before
+    lines = ["Extern _%s(%s)%s In %s Exec \"%s\"" % (f["name"], ", ".join(inner), " As " + raw if raw else "",
+                                                   GAMBAS_LIBRARY, f["name"]), doc]
+    if r["kind"] == "address":
+        lines.append("Public Function %s(%s) As %s" % (f["name"], ", ".join(params), result))
+        lines += before
+        lines.append("  Dim at As Pointer = _%s(%s)" % (f["name"], ", ".join(call)))
+        lines.append("  Dim record As New %s" % result)
+        lines += after
+        lines.append("  If at <> 0 Then")
+        lines += ["  " + l for l in gambas_copy_out(result, desc, "at", "record")]
+        lines.append("  Endif")
+        lines.append("  Return record")
+    elif result:
+        lines.append("Public Function %s(%s) As %s" % (f["name"], ", ".join(params), result))
+        lines += before
+        lines.append("  Dim result As %s = _%s(%s)" % (result, f["name"], ", ".join(call)))
+        lines += after
+        lines.append("  Return result")
+    else:
+        lines.append("Public Sub %s(%s)" % (f["name"], ", ".join(params)))
+        lines += before
+        lines.append("  _%s(%s)" % (f["name"], ", ".join(call)))
+        lines += after
+    lines.append("End")
+    return lines
+
+
 def main():
     if len(sys.argv) != 4 or sys.argv[1] not in GENERATORS:
         sys.exit("usage: bindings.py %s JSON OUT" % "|".join(GENERATORS))
@@ -531,7 +724,7 @@ def main():
         f.write(text)
 
 
-GENERATORS = {"python": python, "lua": lua, "pascal": pascal, "csharp": csharp}
+GENERATORS = {"python": python, "lua": lua, "pascal": pascal, "csharp": csharp, "gambas": gambas}
 
 if __name__ == "__main__":
     main()

@@ -13,10 +13,17 @@ it needs ("<name> is a null address"), the engine or the sound engine not
 started, and, for the functions that read a file, why the file did not
 load. The few functions that need no engine, and those that take 0 as
 "nothing to do", are named below, as the header's conventions say of them.
+Every other message a function can print is read from the library's own
+sources (tools/messages.py), so the reference lists each one and goes stale
+(`--check` fails) when one is added or changed.
 """
 import json
 import os
 import sys
+
+import messages
+
+ENGINE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine")
 
 # Functions that work without the engine: starting and stopping it, the
 # input queues ("the input queue functions work at any time"), constant
@@ -89,10 +96,6 @@ def reads_file(f):
         and f["family"] != SOUND_FAMILY
 
 
-def plays_file(f):
-    return f["family"] == SOUND_FAMILY and any(a["name"] == "fileName" for a in f["args"])
-
-
 def optional(f, a):
     """A handle argument that may be 0: a parent, or one the comment says 0 is fine for."""
     return a["name"] == "parent" or "0 leaves" in f["doc"] or "%s 0 " % a["name"] in f["doc"]
@@ -123,8 +126,6 @@ def refusals(desc, f):
         out.append(("the file is missing, a folder, unreadable, of a format no loader reads, or corrupt",
                     '%s: cannot open "…": no such file / cannot load "…": format not supported / '
                     'cannot load "…": the file is corrupt' % name))
-    if plays_file(f):
-        out.append(("the file cannot be opened or decoded", '%s: cannot play "…": reason' % name))
     return out
 
 
@@ -148,7 +149,33 @@ def families(desc):
     return seen
 
 
-def reference(desc):
+# The bindings' ways, for the reference: how each language gives an address
+# the function writes, reads a truth result and is told of a wrong argument.
+LANGUAGES = [
+    ("C", "`&v` (`Vec3 v;`), `&hit` (`NodeHandle hit;`)", "`int` 1 or 0",
+     "the compiler's warning for a pointer of another type"),
+    ("Python", "the variable itself, or `ctypes.byref(v)`: `v = vx.Vec3()`, `hit = vx.NodeHandle()`",
+     "`True` or `False`", "`TypeError: F: argument a wants a NodeHandle, got a TextureHandle`"),
+    ("Lua", "a `vx.Vec3()`; for a handle or a float an array of one, `ffi.new(\"NodeHandle[1]\")`, read as `hit[0]`",
+     "`true` or `false`", "an error at the caller's line: `F: argument a wants a NodeHandle, got a TextureHandle`"),
+    ("Free Pascal", "the address: `@v`, `@hit`", "`LongBool`", "the compiler: `Incompatible type for arg no. 1`"),
+    ("Gambas", "a structure as it is (`Dim v As New Vec3`); a handle or a float `ByRef hit`",
+     "`Boolean`", "handles are all `Pointer`: the library refuses the call and says why in `GetErrorText()`"),
+    ("C#", "`out v`, `out hit` (an in-out float `ref x`); a record the function only reads is passed by value",
+     "`bool`", "the compiler: `cannot convert Vornix.TextureHandle expression to type Vornix.NodeHandle`"),
+]
+
+
+def languages(out):
+    out += ["## In each language", "",
+            "Every binding is written from the interface's description; a flag argument also takes the "
+            "language's booleans, wide text its own strings (converted to the platform's `wchar_t`: UCS-4 on "
+            "Linux, UTF-16 on Windows).", ""]
+    out += table(LANGUAGES, ["Language", "An address the function writes", "A truth result", "A wrong argument"])
+    out.append("")
+
+
+def reference(desc, said):
     v = desc["version"]
     out = ["# Vornix Engine reference", "",
            "Version %d.%d.%d of the interface (`vornix.h`, `libvornix.so.%d`). Generated from "
@@ -160,7 +187,8 @@ def reference(desc):
     out += ["## Contents", ""]
     for fam in families(desc):
         out.append("- [%s](#%s)" % (fam, anchor(fam)))
-    out += ["- [Handle types](#handle-types)", "- [Records](#records)", "- [Constants](#constants)", ""]
+    out += ["- [Handle types](#handle-types)", "- [Records](#records)", "- [Constants](#constants)",
+            "- [In each language](#in-each-language)", ""]
     for fam in families(desc):
         out += ["## %s" % fam, ""]
         for f in [f for f in desc["functions"] if f["family"] == fam]:
@@ -177,7 +205,8 @@ def reference(desc):
             if failure is None:
                 out.append("**Returns** nothing.")
             else:
-                out.append("**Returns** `%s`; %s when refused or failed." % (r["type"], failure))
+                truth = " (a truth value, 1 or 0: a boolean in the bindings)" if r.get("truth") else ""
+                out.append("**Returns** `%s`%s; %s when refused or failed." % (r["type"], truth, failure))
             out.append("")
             refused = refusals(desc, f)
             if refused:
@@ -187,6 +216,17 @@ def reference(desc):
                 for when, message in refused:
                     out.append("- %s: \"%s\"" % (when, message))
                 out.append("")
+            for kind in ("misuse", "fail"):
+                lines = [m for k, m in said[f["name"]] if k == kind]
+                if lines:
+                    if kind == "misuse":
+                        out += ["**Also says** (on standard error and in GetErrorText):", ""]
+                    else:
+                        what = " (returns %s, and says why on standard error and in GetErrorText)" % failure \
+                            if failure else " (says why on standard error and in GetErrorText)"
+                        out += ["**Fails**%s:" % what, ""]
+                    out += ["- \"%s: %s\"" % (f["name"], m) for m in lines]
+                    out.append("")
             if f["name"] in ZERO_IS_NOTHING:
                 out += ["Given 0, it does nothing and says nothing.", ""]
     out += ["## Handle types", ""]
@@ -195,7 +235,10 @@ def reference(desc):
     out += ["", "Handles are pointer-sized; 0 is none. Keep them in a pointer-sized variable.", ""]
     out += ["## Records", ""]
     for r in desc["records"]:
-        out += ["### %s" % r["name"], "", "%s (%d bytes)" % (r["doc"] or r["name"], r["size"]), ""]
+        doc = r["doc"] or r["name"]
+        # The size once: a comment that gives it already keeps its own words.
+        sized = doc if "(%d bytes)" % r["size"] in doc else "%s (%d bytes)" % (doc, r["size"])
+        out += ["### %s" % r["name"], "", sized, ""]
         out += table([("`%s`" % f["name"], "`%s`" % f["type"], str(f["offset"]), str(f["size"])) for f in r["fields"]],
                      ["Field", "Type", "Offset", "Size"])
         out.append("")
@@ -207,6 +250,7 @@ def reference(desc):
         out += table([("`%s`" % c["name"], str(c["value"]) if c["value"] < 256 else hex(c["value"]), c["doc"])
                       for c in desc["constants"] if c["group"] == g["name"]], ["Name", "Value", "Meaning"])
         out.append("")
+    languages(out)
     return "\n".join(out)
 
 
@@ -246,7 +290,12 @@ def main():
     with open(args[0], encoding="utf-8") as f:
         desc = json.load(f)
     stale = []
-    for name, text in (("reference.md", reference(desc)), ("cheatsheet.md", cheatsheet(desc))):
+    said, unplaced = messages.messages(ENGINE_DIR, [f["name"] for f in desc["functions"]])
+    if unplaced:
+        sys.exit("reference.py: these messages belong to no function it can tell, so the reference would miss "
+                 "them: say them with literal text in the exported function, or in a helper taking "
+                 "`const char* function` that it calls with __func__:\n  " + "\n  ".join(unplaced))
+    for name, text in (("reference.md", reference(desc, said)), ("cheatsheet.md", cheatsheet(desc))):
         path = os.path.join(args[1], name)
         if check:
             try:

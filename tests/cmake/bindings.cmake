@@ -27,12 +27,29 @@ if(NOT VX_SANITIZE)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_csharp.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/wrong_kind.cs
             ${VX_CSHARP_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-csharp-kinds
             "Argument `#1' cannot convert `Vornix.TextureHandle' expression to type `Vornix.NodeHandle'")
+  find_program(VX_GBS3 gbs3 REQUIRED)
+  add_test(NAME binding_gambas
+    COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${CMAKE_BINARY_DIR}
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_gambas.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_gambas.gbs
+            ${VX_GAMBAS_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-gambas
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The README's loop in each language (examples/loop/): its window shows the
+  # cube, and closing the window ends the loop.
+  foreach(loop "c;C" "py;Python" "lua;Lua" "pas;Pascal" "gbs;Gambas" "cs;C#")
+    list(GET loop 0 suffix)
+    list(GET loop 1 language)
+    add_test(NAME loop_${suffix}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run-loop.sh ${CMAKE_SOURCE_DIR}/examples/loop/loop.${suffix}
+              "Größe € - ${language}" ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} $<TARGET_FILE:wmclose>
+              ${CMAKE_CURRENT_BINARY_DIR}/loop-${suffix})
+    set_tests_properties(loop_${suffix} PROPERTIES TIMEOUT 120)
+  endforeach()
   # What each function's reference entry says a refused call reports, checked
   # through the Python binding.
   add_test(NAME reference_refusals
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua binding_pascal binding_csharp binding_csharp_kinds reference_refusals
+  set_tests_properties(binding_python binding_lua binding_pascal binding_csharp binding_csharp_kinds binding_gambas reference_refusals
     PROPERTIES TIMEOUT 300)
 endif()

@@ -10,6 +10,7 @@
 #                python SCRIPT     python3 with the build's Python binding
 #                lua SCRIPT        luajit with the build's LuaJIT binding
 #                pascal SOURCE     compiled with fpc against the build's Pascal unit
+#                gambas SCRIPT     gbs3 with the build's vornix.gbs beside the script
 #                csharp SOURCE     compiled with mcs against the build's Vornix.dll, run with mono
 #              a runner whose language is not installed skips the test (exit
 #              status 77).
@@ -43,6 +44,10 @@ case $1 in
   pascal)
     command -v fpc >/dev/null || skip "no fpc"
     run=(bash "$src/tests/bindings/run_pascal.sh" "$2" "$bindings/pascal" "$build" "$work/pascal")
+    ;;
+  gambas)
+    command -v gbs3 >/dev/null || skip "no gbs3"
+    run=(bash "$src/tests/bindings/run_gambas.sh" "$2" "$bindings/gambas" "$work/gambas")
     ;;
   csharp)
     command -v mcs >/dev/null && command -v mono >/dev/null || skip "no mcs or mono"

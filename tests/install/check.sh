@@ -81,6 +81,7 @@ check_demo() {
   [[ $title =~ ^"$title_prefix"[0-9]+$ ]] || fail "the demo's title is '$title'"
   # Only the sky colour when it finds no Media/; the textured level has many.
   [ "$colours" -gt 100 ] || fail "the demo shows $colours colours: it did not find its level"
+  if grep -q '^bspmapdemo: no Media/' demo.log; then fail "the demo says it found no media: $(cat demo.log)"; fi
   ok "the installed demo shows its level ($colours colours) and ends with status 0"
 }
 
@@ -93,7 +94,8 @@ check_install() {
            share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
            share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
            share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/examples/hello.c \
-           share/vornix/csharp/Vornix.cs share/vornix/csharp/Vornix.dll share/vornix/csharp/Vornix.dll.config; do
+           share/vornix/csharp/Vornix.cs share/vornix/csharp/Vornix.dll share/vornix/csharp/Vornix.dll.config \
+           share/vornix/gambas/vornix.gbs; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
   done
   [ "$(readlink "$prefix/$libdir/libvornix.so")" = libvornix.so.1 ] || fail "libvornix.so does not link to libvornix.so.1"
@@ -144,15 +146,28 @@ check_install() {
   [ "$(readlink -f "$found")" = "$(readlink -f "$prefix/$libdir/libvornix.so.1")" ] || fail "the installed Lua binding loads $found"
   (cd "$data" && quiet "$work/lua.log" luajit "$bindings/test_lua.lua")
   unset LUA_PATH
-  (cd "$data" && quiet "$work/pascal.log" bash "$bindings/run_pascal.sh" "$bindings/test_pascal.pas" \
-    "$data/pascal" "$prefix/$libdir" "$work/pascal")
-  [ "$(loaded_library "$work/pascal/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$work/pascal/test_pascal")"
+  # Pascal with the README's line for a prefix, as a user who cannot write
+  # there: the compiled units go to the user's own folder, and the program
+  # starts, finding the library by its absolute run path.
+  local user=$work/pascal-user
+  mkdir -p "$user"
+  cp "$bindings/test_pascal.pas" "$user/"
+  chmod 777 "$user"
+  if runuser -u nobody -- test -w "$data/pascal"; then fail "nobody can write to $data/pascal: the check means nothing"; fi
+  (cd "$user" && quiet "$work/pascal.log" runuser -u nobody -- \
+    fpc -v0 -Fu"$data/pascal" -Fl"$prefix/$libdir" -k-rpath -k"$prefix/$libdir" -FU. test_pascal.pas)
+  [ -z "$(ls "$data/pascal" | grep -v '^vornix\.pas$')" ] || fail "compiling wrote into $data/pascal: $(ls "$data/pascal")"
+  [ "$(loaded_library "$user/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$user/test_pascal")"
+  (cd "$data" && VORNIX_TEST_TITLES=$bindings/window-titles.sh quiet "$work/pascal-run.log" "$user/test_pascal")
   # C#: Vornix.dll through MONO_PATH, the prefix's library through its dllmap.
   (cd "$data" && MONO_LOG_LEVEL=debug MONO_LOG_MASK=dll quiet "$work/csharp.log" bash "$bindings/run_csharp.sh" \
     "$bindings/test_csharp.cs" "$data/csharp" "$work/csharp")
   grep -q "DllImport loaded library '$prefix/share/vornix/csharp/[./]*$libdir/libvornix\.so\.1'" "$work/csharp.log" ||
     fail "the C# program did not load the prefix's library (see $work/csharp.log)"
-  ok "the Python, Lua, Pascal and C# bindings run from the prefix"
+  # Gambas: the prefix's vornix.gbs, the library through the loader's path.
+  (cd "$data" && LD_LIBRARY_PATH=$prefix/$libdir quiet "$work/gambas.log" bash "$bindings/run_gambas.sh" \
+    "$bindings/test_gambas.gbs" "$data/gambas" "$work/gambas")
+  ok "the Python, Lua, Pascal, C# and Gambas bindings run from the prefix"
 
   # The installed demo, started from elsewhere: it must still find its media.
   check_demo "$prefix/bin/bspmapdemo"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs one of the README's loops (examples/loop/) in its language against the
+# build: its window must come up with its title and show the cube, and when
+# the window is closed the way a window manager closes it, the loop must end
+# and the program exit with status 0.
+# Usage: run-loop.sh FILE TITLE BUILD SOURCE WMCLOSE WORK
+set -euo pipefail
+file=$1 title=$2 build=$3 src=$4 wmclose=$5 work=$6
+build=$(cd "$build" && pwd) src=$(cd "$src" && pwd)
+bindings=$build/bindings tests=$src/tests/bindings
+rm -rf "$work"
+mkdir -p "$work"
+fail() { cat "$work/run.log" >&2 2>/dev/null || true; echo "FAIL: $*" >&2; exit 1; }
+
+case $file in
+  *.c)
+    cc -std=c99 -I"$src/engine" "$file" -L"$build" -lvornix -Wl,-rpath,"$build" -o "$work/loop" 2>"$work/cc.log" ||
+      { cat "$work/cc.log" >&2; fail "$file does not compile"; }
+    run=("$work/loop") ;;
+  *.py) run=(env PYTHONPATH="$bindings/python" python3 "$file") ;;
+  *.lua) run=(env LUA_PATH="$bindings/lua/?.lua" luajit "$file") ;;
+  *.pas) run=(bash "$tests/run_pascal.sh" "$file" "$bindings/pascal" "$build" "$work/pascal") ;;
+  *.cs) run=(bash "$tests/run_csharp.sh" "$file" "$bindings/csharp" "$work/csharp") ;;
+  *.gbs) run=(bash "$tests/run_gambas.sh" "$file" "$bindings/gambas" "$work/gambas") ;;
+  *) fail "no runner for $file" ;;
+esac
+
+cd "$build"
+LD_LIBRARY_PATH=$build "${run[@]}" >"$work/run.log" 2>&1 &
+program=$!
+win=""
+for _ in $(seq 1 600); do
+  win=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && break
+  kill -0 $program 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$win" ] || { kill $program 2>/dev/null || true; fail "no window titled '$title'"; }
+# The frames it draws: the clear colour and the cube, once drawing began.
+colours=0
+for _ in $(seq 1 50); do
+  import -window "$win" "$work/frame.png"
+  colours=$(convert "$work/frame.png" -format %k info:)
+  [ "$colours" -gt 1 ] && break
+  sleep 0.2
+done
+"$wmclose" "$win"
+status=0
+for _ in $(seq 1 100); do
+  kill -0 $program 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $program 2>/dev/null; then
+  kill $program
+  fail "the loop did not end when its window was closed"
+fi
+wait $program || status=$?
+[ $status -eq 0 ] || fail "the program ended with status $status"
+[ "$colours" -gt 1 ] || fail "the window showed only the clear colour: no cube"
+echo "ok: '$title' showed $colours colours and ended when its window was closed"
