@@ -3,6 +3,7 @@
 #include "thread.h"
 #include "loading.h"
 
+#include "files.h"
 #include "platform.h"
 
 #include <GL/gl.h>
@@ -216,7 +217,7 @@ namespace {
 // image writers do not look at what their writes return.
 class CheckedWriteFile : public irr::io::IWriteFile {
 public:
-    explicit CheckedWriteFile(const char* name) : name_(name), file_(std::fopen(name, "wb")) {
+    explicit CheckedWriteFile(const char* name) : name_(name), file_(openFile(name, "wb")) {
         if (!file_) error_ = errno ? errno : EIO;
     }
     ~CheckedWriteFile() override { close(); }

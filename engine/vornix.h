@@ -58,6 +58,9 @@
  *    returns 0 or the empty value and says "called from another thread than
  *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
  *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
+ *  - File names are UTF-8 on every platform. On Windows a name that is not
+ *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
+ *    wchar_t text is UTF-16 there (2 bytes), UCS-4 on Linux.
  *
  * Link with -lvornix.
  */
@@ -735,7 +738,7 @@ VX_API void SetActiveCamera(NodeHandle camera);
 VX_API unsigned int GetTime(void);
 /* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY @return truth */
 VX_API int KeyDown(int keyCode);
-/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. @return truth */
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. After EndScene, on a driver that does not say what a swap leaves in the back buffer (on Windows, a pixel format with neither PFD_SWAP_COPY nor PFD_SWAP_EXCHANGE), the first such call reads the back buffer, and from then on every EndScene keeps a copy of its frame on the GPU, which later calls read. @return truth */
 VX_API int SaveScreenShot(const char* fileName);
 
 /* ---- Extensions -------------------------------------------------------- */

@@ -340,3 +340,7 @@ w('mesh/x-frames-nested-2000-deep.x', x_head + 'Frame f {\n' * deep + '}\n' * de
 w('mesh/dae-nodes-nested-2000-deep.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_nodes>' +
   '<node id="n">' * deep + '</node>' * deep + '</library_nodes>\n</COLLADA>\n')
 w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
+# A visual scene the library's end tag closes (found by the fuzzer, leak
+# detection on): its prefab was kept for ever.
+w('mesh/dae-visual-scene-left-open.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_visual_scenes>'
+  '<visual_scene id="s"><node id="n"/></library_visual_scenes>\n</COLLADA>\n')
