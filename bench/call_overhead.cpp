@@ -5,6 +5,7 @@
 // function in a shared library of its own gives what the call itself costs
 // any client.
 #include "bench_rows.h"
+#include "best_of.h"
 #include "vornix.h"
 
 #include <irrlicht.h>
@@ -141,19 +142,6 @@ void Irrlicht_ReadKeyEvent(benchmark::State& s) {
     }
 }
 
-// Captures each run's time per iteration by name while the console shows them.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) {
-                const std::string name = r.benchmark_name();
-                ns[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -175,15 +163,8 @@ VX_RUN(Refused, WrongKind);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     setUp();
-    Collector collector;
-    // Alternate the library and direct runs three times; keep each one's best.
-    std::map<std::string, double> best;
-    for (int round = 0; round < 3; ++round) {
-        collector.ns.clear();
-        benchmark::RunSpecifiedBenchmarks(&collector);
-        for (const auto& [name, t] : collector.ns)
-            if (!best.count(name) || t < best[name]) best[name] = t;
-    }
+    // Alternate the two sides' runs three times; keep each one's best.
+    std::map<std::string, double> best = vxbench::bestOfRuns(3);
     const double empty = best["Empty_Call"];
     for (const char* name : {"SetObjectPosition", "ObjectPositionX", "RotateObjectVector", "SetObjectLightOn",
                              "RaycastSimpleVector", "ReadKeyEvent"}) {

@@ -4,6 +4,7 @@
 // Linked with the library's static archive, to reach the check itself and
 // the event receiver; the calls as a client makes them are bench_calls'.
 #include "bench_rows.h"
+#include "best_of.h"
 #include "counting_new.h"
 #include "handles.h"
 #include "vornix.h"
@@ -58,19 +59,6 @@ void Check_Previous_Camera(benchmark::State& s) {
                                      : nullptr);
 }
 
-// Captures each run's time per iteration by name while the console shows them.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) {
-                const std::string name = r.benchmark_name();
-                ns[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 long allocationsDuring(void (*work)()) {
     const long before = allocationsSeen.load();
@@ -91,22 +79,19 @@ VX_PAIR(Check_Live, Check_Previous, Camera);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     setUp();
-    Collector collector;
     // Alternate the two sides' runs three times; keep each one's best.
-    std::map<std::string, double> best;
-    for (int round = 0; round < 3; ++round) {
-        collector.ns.clear();
-        benchmark::RunSpecifiedBenchmarks(&collector);
-        for (const auto& [name, t] : collector.ns)
-            if (!best.count(name) || t < best[name]) best[name] = t;
-    }
+    std::map<std::string, double> best = vxbench::bestOfRuns(3);
     // The live-handle check against the guard it replaced.
     for (const char* kind : {"Node", "Camera"}) {
         const double live = best[std::string("Check_Live_") + kind];
         const double before = best[std::string("Check_Previous_") + kind];
-        if (live <= 0 || before <= 0) continue;
+        const std::string figure = std::string("check: live<") + kind + ">, registry lookup vs previous guard";
+        if (live <= 0 || before <= 0) {
+            vxbench::row(figure, "<= 3 ns added", "not measured", "-", false);
+            continue;
+        }
         const double added = live - before;
-        vxbench::row(std::string("check: live<") + kind + ">, registry lookup vs previous guard", "<= 3 ns added",
+        vxbench::row(figure, "<= 3 ns added",
                      vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(before, 2) + " ns",
                      (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 3.0);
     }

@@ -132,11 +132,15 @@ int main() {
     vxbench::row("frame: demo scene, library fps / plain fps (median of paired rounds)", ">= 0.99",
                  vxbench::fixed(median(libFps), 1) + " vs " + vxbench::fixed(median(plainFps), 1) + " fps" +
                      spread(fpsRatios),
-                 vxbench::fixed(fpsRatio, 3), fpsRatio >= 0.99);
+                 vxbench::fixed(fpsRatio, 3),
+                 vxbench::verdict(fpsRatio, quantile(fpsRatios, 0.25), quantile(fpsRatios, 0.75), 0.99));
+    // Lower is better for a load: the verdict is taken on the inverse ratios.
     const double loadRatio = median(loadRatios);
     vxbench::row("load: OpenZipFile + LoadMesh + CreateOctreeObject, library / plain", "<= 1.02",
                  vxbench::fixed(median(libLoad) * 1000, 1) + " vs " + vxbench::fixed(median(plainLoad) * 1000, 1) +
                      " ms" + spread(loadRatios),
-                 vxbench::fixed(loadRatio, 3), loadRatio <= 1.02);
+                 vxbench::fixed(loadRatio, 3),
+                 vxbench::verdict(1 / loadRatio, 1 / quantile(loadRatios, 0.75), 1 / quantile(loadRatios, 0.25),
+                                  1 / 1.02));
     return 0;
 }

@@ -103,16 +103,19 @@ int librarySide(const vxmany::Run& run) {
                  vxmany::kCameraTarget.y, vxmany::kCameraTarget.z);
     int n = 0;
     for (; n < vxmany::kWarmUp; ++n) frame(run, nodes, n, nullptr);
+    const long f0 = vxmany::pageFaults();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < run.frames; ++i, ++n) frame(run, nodes, n, nullptr);
     const auto t1 = std::chrono::steady_clock::now();
+    const long f1 = vxmany::pageFaults();
     std::vector<unsigned char> pixels;
     frame(run, nodes, n, &pixels);
     StopEngine();
     std::ofstream out(run.out, std::ios::binary);
     out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
     if (!out) return 1;
-    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count());
+    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count(),
+                   static_cast<double>(f1 - f0) / run.frames);
     return 0;
 }
 
@@ -132,21 +135,24 @@ int setting(const char* name, int fallback) {
     return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
-// Runs one side once; its frames per second, or 0 when it failed.
-double runSide(const Side& side, vxmany::Scene scene, int frames, const std::string& framePath) {
+struct Outcome {
+    double fps = 0;     // 0 when the side failed
+    double faults = 0;  // page faults a timed frame
+};
+
+// Runs one side once.
+Outcome runSide(const Side& side, vxmany::Scene scene, int frames, const std::string& framePath) {
     const std::string program = side.program[0] == '/' ? side.program : folder + "/" + side.program;
     const std::string command = side.env + (side.env.empty() ? "" : " ") + program +
                                 " --scene=" + vxmany::name(scene) + " --frames=" + std::to_string(frames) +
                                 " --out=" + framePath + " --media=" + mediaDir;
     FILE* p = popen(command.c_str(), "r");
-    if (!p) return 0;
-    double fps = 0;
+    if (!p) return {};
+    Outcome o;
     char line[256];
-    while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "fps %lf", &fps) == 1) {
-        }
-    if (pclose(p) != 0) return 0;
-    return fps;
+    while (std::fgets(line, sizeof line, p)) std::sscanf(line, "fps %lf faults %lf", &o.fps, &o.faults);
+    if (pclose(p) != 0) return {};
+    return o;
 }
 
 std::vector<unsigned char> readFile(const std::string& path) {
@@ -169,38 +175,48 @@ double quantile(std::vector<double> v, double q) {
 }
 
 struct Measured {
-    std::vector<std::vector<double>> fps;  // [side][round]
-    std::vector<long> worstDiff;           // [side]: most pixels differing from side 0 in any round
+    std::vector<std::vector<double>> fps;     // [side][round]
+    std::vector<std::vector<double>> faults;  // [side][round]: page faults a frame
+    std::vector<long> worstDiff;              // [side]: most pixels differing from side 0 in any round
 };
+
+// Where side j's frame goes: named by this driver's process, so that two
+// drivers running at once in one folder keep their frames apart.
+std::string framePath(size_t j) {
+    return folder + "/many-frame-" + std::to_string(getpid()) + "-" + std::to_string(j) + ".rgba";
+}
 
 // Rounds of every side in turn, the order turned each round (and reversed
 // every other), so no side always runs first or last.
 Measured measure(const std::vector<Side>& sides, vxmany::Scene scene, int rounds, int frames) {
     const size_t k = sides.size();
-    Measured m{std::vector<std::vector<double>>(k), std::vector<long>(k, 0)};
+    Measured m{std::vector<std::vector<double>>(k), std::vector<std::vector<double>>(k), std::vector<long>(k, 0)};
     for (int r = 0; r < rounds; ++r) {
         std::vector<size_t> order;
         for (size_t j = 0; j < k; ++j) order.push_back((j + static_cast<size_t>(r)) % k);
         if (r % 2) std::reverse(order.begin(), order.end());
-        std::vector<double> fps(k, 0);
+        std::vector<Outcome> out(k);
         for (size_t j : order) {
-            fps[j] = runSide(sides[j], scene, frames, folder + "/many-frame-" + std::to_string(j) + ".rgba");
-            if (fps[j] <= 0) {
+            out[j] = runSide(sides[j], scene, frames, framePath(j));
+            if (out[j].fps <= 0) {
                 std::fprintf(stderr, "bench_many: %s (%s) failed\n", sides[j].label.c_str(), vxmany::name(scene));
                 std::exit(1);
             }
         }
-        const std::vector<unsigned char> first = readFile(folder + "/many-frame-0.rgba");
+        const std::vector<unsigned char> first = readFile(framePath(0));
         std::printf("%s round %d:", vxmany::name(scene), r);
         for (size_t j = 0; j < k; ++j) {
-            m.fps[j].push_back(fps[j]);
-            const long d = j ? differingPixels(first, readFile(folder + "/many-frame-" + std::to_string(j) + ".rgba")) : 0;
+            m.fps[j].push_back(out[j].fps);
+            m.faults[j].push_back(out[j].faults);
+            const long d = j ? differingPixels(first, readFile(framePath(j))) : 0;
             if (d < 0 || (m.worstDiff[j] >= 0 && d > m.worstDiff[j])) m.worstDiff[j] = d;
-            std::printf(" %s %.1f fps%s", sides[j].label.c_str(), fps[j], d ? " (pixels differ)" : "");
+            std::printf(" %s %.1f fps %.0f faults%s", sides[j].label.c_str(), out[j].fps, out[j].faults,
+                        d ? " (pixels differ)" : "");
         }
         std::printf("\n");
         std::fflush(stdout);
     }
+    for (size_t j = 0; j < k; ++j) std::remove(framePath(j).c_str());
     return m;
 }
 
@@ -221,7 +237,9 @@ void ratioRow(const std::string& figure, const Measured& m, size_t a, size_t b, 
     const std::string measured = vxbench::fixed(quantile(m.fps[a], 0.5), 1) + " vs " +
                                  vxbench::fixed(quantile(m.fps[b], 0.5), 1) + " fps, middle half of " +
                                  std::to_string(ratios.size()) + " rounds " + vxbench::fixed(q1, 3) + "-" +
-                                 vxbench::fixed(q3, 3) + ", " + pixelsText(diff);
+                                 vxbench::fixed(q3, 3) + ", " + vxbench::fixed(quantile(m.faults[a], 0.5), 0) +
+                                 " vs " + vxbench::fixed(quantile(m.faults[b], 0.5), 0) + " page faults a frame, " +
+                                 pixelsText(diff);
     std::string verdict = vxbench::verdict(med, q1, q3, goal, floor);
     if (diff != 0) verdict = "missed (frames differ)";
     vxbench::row(figure, goalText, measured, vxbench::fixed(med, 3), verdict);
@@ -273,6 +291,22 @@ int main(int argc, char** argv) {
         {vxmany::Scene::Particles, "500 particle systems", setting("VX_BENCH_FRAMES", 150) / 2,
          std::max(3, rounds / 2 + 1), 1.0, 0},
     };
+    // Each lever the library turns on itself, measured on its own: the
+    // library against itself with that one lever turned off.
+    struct Lever {
+        const char* what;
+        const char* off;
+    };
+    const Lever levers[] = {
+        {"the heap's top kept (VORNIX_HEAP_PAD)", "VORNIX_HEAP_PAD=0"},
+    };
+    for (const Lever& l : levers) {
+        const std::vector<Side> pair{{"library", "bench_many", ""}, {l.off, "bench_many", l.off}};
+        const Measured m = measure(pair, vxmany::Scene::Cubes, rounds, setting("VX_BENCH_FRAMES", 150));
+        ratioRow(std::string("lever: ") + l.what + ", cubes, library fps / library with " + l.off + " fps", m, 0, 1,
+                 1.0, 0, m.worstDiff[1]);
+    }
+
     for (const Case& c : cases) {
         const Measured m = measure(sides, c.scene, c.rounds, c.frames);
         ratioRow(std::string("many: ") + c.what + ", library fps / Debian's Irrlicht fps", m, 0, 1, c.goal, c.floor,

@@ -112,9 +112,11 @@ int main(int argc, char** argv) {
                              -1);
     int n = 0;
     for (; n < vxmany::kWarmUp; ++n) frame(device, driver, smgr, run, nodes, n, nullptr);
+    const long f0 = vxmany::pageFaults();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < run.frames; ++i, ++n) frame(device, driver, smgr, run, nodes, n, nullptr);
     const auto t1 = std::chrono::steady_clock::now();
+    const long f1 = vxmany::pageFaults();
     std::vector<unsigned char> pixels;
     frame(device, driver, smgr, run, nodes, n, &pixels);
     device->drop();
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     } else {
         return 1;
     }
-    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count());
+    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count(),
+                   static_cast<double>(f1 - f0) / run.frames);
     return 0;
 }

@@ -5,7 +5,8 @@
 // includes its own engine's headers.
 //
 // Every side runs its scene in a process of its own, started by the driver in
-// many.cpp with the arguments parsed here, and prints one line: "fps <value>".
+// many.cpp with the arguments parsed here, and prints one line: "fps <value>
+// faults <page faults a timed frame>".
 // The frame after the timed ones is read back from the back buffer before it
 // is shown and written to the file named by --out, for the driver to compare.
 #pragma once
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace vxmany {
 
@@ -84,8 +87,15 @@ constexpr Place kCameraTarget{0.f, 0.f, 0.f};
 // The file names each scene reads from the media folder.
 inline std::string media(const Run& run, const char* file) { return run.media + "/" + file; }
 
-inline void report(double fps) {
-    std::printf("fps %.4f\n", fps);
+// The process's minor page faults so far (all its threads).
+inline long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+inline void report(double fps, double faultsPerFrame) {
+    std::printf("fps %.4f faults %.1f\n", fps, faultsPerFrame);
     std::fflush(stdout);
 }
 

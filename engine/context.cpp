@@ -21,6 +21,28 @@ namespace {
 // X and Win32 both measure windows in 16-bit signed coordinates.
 constexpr int kLargestSide = 32767;
 
+// The OpenGL driver's own allocations rise and fall by megabytes within a
+// frame (llvmpipe's binned scenes); the C library gives the heap's top back
+// to the kernel each time more than its trim threshold lies free there, and
+// takes it again, page fault by page fault, in the next frame. Its own
+// tuning raises that threshold when the program frees a block large enough
+// to have been mapped apart, to twice the block's size: one such block (the
+// largest the tuning takes), freed once a process, sets it to some 64 MiB,
+// as a program that had freed one would have. VORNIX_HEAP_PAD=0 leaves the
+// C library's defaults.
+void padHeapTop() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const char* setting = std::getenv("VORNIX_HEAP_PAD");
+    if (setting && std::strcmp(setting, "0") == 0) return;
+    constexpr std::size_t kBlock = (32u << 20) - (64u << 10);
+    if (void* block = std::malloc(kBlock)) {
+        static_cast<volatile char*>(block)[0] = 0;
+        std::free(block);
+    }
+}
+
 }  // namespace
 
 // The copy of the shown frame that SaveScreenShot reads after EndScene on a
@@ -93,6 +115,7 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     // The engine's clock is the process's: a device made after another
     // would go on from the first one's time.
     device->getTimer()->setTime(0);
+    padHeapTop();
     releaseHeldKeys();
     context.Started = true;
     return 1;

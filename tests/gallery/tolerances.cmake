@@ -16,6 +16,6 @@ set(VX_EXAMPLE_FRAMES 150)
 # three are allowed (a walk that went elsewhere changes over a hundred).
 set(VX_GALLERY_TOLERANCE 16:24:0.2)
 set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
-foreach(walk walk walk-python walk-lua walk-pascal)
+foreach(walk walk walk-python walk-lua walk-pascal walk-csharp walk-gambas)
   set(VX_GALLERY_TOLERANCE_${walk} 16:32:0.4)
 endforeach()
