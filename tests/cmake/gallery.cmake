@@ -27,8 +27,12 @@ function(vx_add_gallery_test name)
   if(DEFINED VX_GALLERY_TOLERANCE_${name})
     set(tolerance ${VX_GALLERY_TOLERANCE_${name}})
   endif()
+  set(frames ${VX_EXAMPLE_FRAMES})
+  if(DEFINED VX_EXAMPLE_FRAMES_${name})
+    set(frames ${VX_EXAMPLE_FRAMES_${name}})
+  endif()
   add_test(NAME gallery_${name}
-    COMMAND bash ${_vx_gallery_script} ${name} ${VX_EXAMPLE_FRAMES} ${tolerance} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+    COMMAND bash ${_vx_gallery_script} ${name} ${frames} ${tolerance} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
             $<TARGET_FILE:imagediff> ${_vx_gallery_work}/${name} ${ARGN})
   set_tests_properties(gallery_${name} PROPERTIES LABELS gallery SKIP_RETURN_CODE 77 TIMEOUT 300)
 endfunction()
