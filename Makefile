@@ -54,10 +54,12 @@ test-windows: windows
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
-# The tests that drive the sound engine's threads or the log under
-# ThreadSanitizer: the sound engine, the messages (each thread's last error),
-# every function given bad handles (sounds among them), exceptions caught.
-TSAN_TESTS = test_sound test_messages test_hostile test_exceptions
+# The tests that drive the sound engine's threads, the log or calls from a
+# second thread under ThreadSanitizer: the sound engine, the messages (each
+# thread's last error), every function given bad handles (sounds among them)
+# and called from another thread, exceptions caught, a second thread's calls
+# while the first draws.
+TSAN_TESTS = test_sound test_messages test_hostile test_exceptions test_threads
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
 	@$(QUIET_BUILD) build-tsan $(TSAN_TESTS)
@@ -103,13 +105,15 @@ bench: deps
 	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench
 
-# Fuzzes Irrlicht's loaders (libFuzzer, ASan and UBSan) for FUZZ_SECONDS per
-# target; the corpora and findings stay in build-fuzz/.
+# Fuzzes Irrlicht's loaders (libFuzzer, ASan, UBSan, leak detection) for FUZZ_SECONDS per
+# target, FUZZ_JOBS at a time; the corpora and findings stay in build-fuzz/,
+# the table goes to docs/fuzz-results.md.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 fuzz: deps
 	@cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz build-fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz build-fuzz
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz build-windows build-windows-i686

@@ -5,6 +5,18 @@
 if(NOT VX_WINDOWS_DEPS OR NOT EXISTS ${VX_WINDOWS_DEPS}/.built)
   message(FATAL_ERROR "The cross-built libraries are not in '${VX_WINDOWS_DEPS}': run scripts/install-deps --windows")
 endif()
+# A new build of the libraries (another key) is found afresh: what was found
+# in the old one is forgotten.
+if(DEFINED VX_WINDOWS_DEPS_FOUND AND NOT VX_WINDOWS_DEPS_FOUND STREQUAL VX_WINDOWS_DEPS)
+  get_cmake_property(_vx_cached CACHE_VARIABLES)
+  foreach(v IN LISTS _vx_cached)
+    string(FIND "$CACHE{${v}}" "${VX_WINDOWS_DEPS_FOUND}" _at)
+    if(_at EQUAL 0)
+      unset(${v} CACHE)
+    endif()
+  endforeach()
+endif()
+set(VX_WINDOWS_DEPS_FOUND ${VX_WINDOWS_DEPS} CACHE INTERNAL "")
 find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 # zlib is linked in: Debian's mingw-w64 package has its DLL too.
@@ -35,7 +47,11 @@ endfunction()
 vx_windows_dll(PkgConfig::OPENAL libOpenAL32.dll.a OpenAL32.dll)
 vx_windows_dll(PkgConfig::SNDFILE libsndfile.dll.a libsndfile.dll)
 vx_windows_dll(PkgConfig::MPG123 libmpg123.dll.a libmpg123-0.dll)
-# OpenAL Soft's headers are included as <AL/al.h>, as Debian's are.
+# libvorbisfile, linked in, with the codecs under it.
+add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::VORBISFILE PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${VX_WINDOWS_DEPS}/include
+  INTERFACE_LINK_LIBRARIES "${VX_WINDOWS_DEPS}/lib/libvorbisfile.a;${VX_WINDOWS_DEPS}/lib/libvorbis.a;${VX_WINDOWS_DEPS}/lib/libogg.a")
 
 set(VX_IRRLICHT_MEDIA_DIR /usr/share/doc/libirrlicht-dev/media CACHE PATH "Irrlicht's media folder")
 find_program(VX_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)

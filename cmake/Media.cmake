@@ -83,6 +83,13 @@ function(vx_media_file name)
   add_dependencies(media ${target})
 endfunction()
 
+# A picture whose name has letters outside ASCII (particle.bmp under another
+# name): file names are UTF-8 on every platform.
+vx_media_file(Größe.bmp
+  COMMAND ${CMAKE_COMMAND} -E copy ${VX_MEDIA_DIR}/particle.bmp @PART@
+  DEPENDS ${VX_MEDIA_DIR}/particle.bmp
+  COMMENT "Copying particle.bmp to Größe.bmp")
+
 # A short spoken line to play through the sound functions: 16-bit mono WAV
 # at 22050 Hz, spoken by espeak-ng.
 vx_require_program(VX_ESPEAK espeak-ng "run scripts/install-deps")

@@ -1,9 +1,7 @@
 // Irrlicht's log lines and the reasons a file did not load.
 #include "loading.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -40,16 +38,6 @@ bool inAnArchive(irr::io::IFileSystem* fs, const irr::io::path& path, bool folde
     for (irr::u32 i = 0; i < fs->getFileArchiveCount(); ++i)
         if (fs->getFileArchive(i)->getFileList()->findFile(path, folder) != -1) return true;
     return false;
-}
-
-// What a file of the system that is not a regular one is.
-const char* kindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-#ifdef S_ISSOCK
-    if (S_ISSOCK(mode)) return "a socket";
-#endif
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "neither a file nor a folder";
 }
 
 }  // namespace
@@ -145,14 +133,13 @@ bool loadable(const char* function, const char* fileName) {
     const irr::io::path path(fileName);
     // The file system looks in the archives first.
     if (inAnArchive(fs, path)) return true;
-    struct stat info {};
-    const bool folder = inAnArchive(fs, path, true) || (stat(fileName, &info) == 0 && S_ISDIR(info.st_mode));
-    if (folder) {
+    const FileKind kind = fileKind(fileName);
+    if (inAnArchive(fs, path, true) || kind == FileKind::Folder) {
         fail(function, "cannot load \"%s\": it is a folder, not a file", fileName);
         return false;
     }
-    if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
-        fail(function, "cannot load \"%s\": it is not a regular file (%s)", fileName, kindOf(info.st_mode));
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        fail(function, "cannot load \"%s\": it is not a regular file (%s)", fileName, kindName(kind));
         return false;
     }
     return true;
@@ -171,10 +158,10 @@ void notLoaded(const char* function, const char* fileName, Attempt& attempt, Loa
     irr::io::IReadFile* file = fs->createAndOpenFile(path);
     if (!file) {
         // The system's reason, when the file is one of its own.
-        const int fd = archived ? -1 : open(fileName, O_RDONLY);
+        std::FILE* own = archived ? nullptr : openFile(fileName, "rb");
         const int error = errno;
-        if (fd >= 0) close(fd);
-        if (fd >= 0 || archived) {
+        if (own) std::fclose(own);
+        if (own || archived) {
             fail(function, "cannot open \"%s\"", fileName);
             return;
         }

@@ -49,7 +49,7 @@ struct Kept;
 struct ThreadText {
     const char* last = "";
     const Kept* kept = nullptr;
-    char own[kLineBytes];
+    char own[kLineBytes] = {};  // every member set: initialised as a constant, no guard on each use
 };
 thread_local ThreadText mine;
 

@@ -208,11 +208,11 @@ bool finite(float x, float y, float z) { return std::isfinite(x) && std::isfinit
 
 // The node to move or turn by (x, y, z), its place in the world up to date;
 // null (and a message) for a handle not live or numbers not finite.
-ISceneNode* toChange(const char* function, NodeHandle h, const char* what, float x, float y, float z) {
+ISceneNode* toChange(const char* function, NodeHandle h, float x, float y, float z) {
     ISceneNode* n = live<Node>(function, h);
     if (!n) return nullptr;
     if (!finite(x, y, z)) {
-        misuse(function, "the %s (%g, %g, %g) is not finite", what, x, y, z);
+        misuse(function, "(%g, %g, %g) is not finite", x, y, z);
         return nullptr;
     }
     updateWorld(n);
@@ -239,7 +239,7 @@ irr::core::aabbox3df worldBox(ISceneNode* n) {
 }  // namespace
 
 void MoveObject(NodeHandle h, float x, float y, float z) try {
-    ISceneNode* n = toChange(__func__, h, "move", x, y, z);
+    ISceneNode* n = toChange(__func__, h, x, y, z);
     if (!n) return;
     vector3df step(x, y, z);
     worldTurn(n).rotateVect(step);
@@ -253,7 +253,7 @@ void MoveObject(NodeHandle h, float x, float y, float z) try {
 VX_CATCH()
 
 void TurnObject(NodeHandle h, float x, float y, float z) try {
-    ISceneNode* n = toChange(__func__, h, "turn", x, y, z);
+    ISceneNode* n = toChange(__func__, h, x, y, z);
     if (!n) return;
     setWorldTurn(n, worldTurn(n) * turnOf(vector3df(x, y, z)));
 }

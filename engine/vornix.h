@@ -41,7 +41,10 @@
  *    before StopEngine, never handed out, or of the wrong kind), a null
  *    address it needs, or called while the engine (or the sound engine) is
  *    not started, does nothing and returns 0 or the empty value. The input
- *    queue functions work at any time.
+ *    queue functions work at any time. A handle keeps its value (the
+ *    object's address) and is never handed out again while one of the last
+ *    1024 objects of its kind deleted held it: a stale handle of a deleted
+ *    object is refused, not taken for the next object made.
  *  - Every refused call and every failure says why in one line on standard
  *    error ("vornix: Function: reason", each line once) and in
  *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
@@ -49,7 +52,15 @@
  *  - Text and records a function returns belong to the library; each
  *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
- *  - All functions are called from the thread that called StartEngine.
+ *  - The library belongs to the thread that started it: StartEngine or
+ *    StartSoundEngine, whichever comes first while neither engine runs,
+ *    until both are stopped. A call from another thread does nothing,
+ *    returns 0 or the empty value and says "called from another thread than
+ *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
+ *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
+ *  - File names are UTF-8 on every platform. On Windows a name that is not
+ *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
+ *    wchar_t text is UTF-16 there (2 bytes), UCS-4 on Linux.
  *
  * Link with -lvornix.
  */
@@ -727,7 +738,7 @@ VX_API void SetActiveCamera(NodeHandle camera);
 VX_API unsigned int GetTime(void);
 /* Extension: 1 while the key is held down, else 0 (also for a code that is no key). keyCode: VX_KEY_...; the key queue is not changed. @keyCode VX_KEY @return truth */
 VX_API int KeyDown(int keyCode);
-/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. @return truth */
+/* Extension: writes the last drawn frame (the frame under way between BeginScene and EndScene) to an image file, PNG, BMP, JPG, TGA, PCX or PPM by the name's extension; 1 written, 0 not. After EndScene, on a driver that does not say what a swap leaves in the back buffer (on Windows, a pixel format with neither PFD_SWAP_COPY nor PFD_SWAP_EXCHANGE), the first such call reads the back buffer, and from then on every EndScene keeps a copy of its frame on the GPU, which later calls read. @return truth */
 VX_API int SaveScreenShot(const char* fileName);
 
 /* ---- Extensions -------------------------------------------------------- */
@@ -737,27 +748,27 @@ VX_API int SaveScreenShot(const char* fileName);
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
-/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units; refused when not finite ("the move (…) is not finite"). @x,y,z world */
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite. @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees; refused when not finite ("the turn (…) is not finite"). @x,y,z deg */
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees, finite. @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; refused for the point where the node stands ("the point (…) is where the node stands, or no point: it would face nowhere"). @x,y,z world */
+/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; not the point where the node stands. @x,y,z world */
 VX_API void PointObject(NodeHandle node, float x, float y, float z);
-/* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself ("a node cannot be its own parent") or a node under it ("0x… is under the node: it cannot become its parent"). keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
+/* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself or a node under it. keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
 VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
 /* Extension: 1 when the two nodes' bounding boxes in the world intersect (touching counts), else 0; a camera or a light counts as the point where it stands. @return truth */
 VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
 /* Extension: the distance between the two nodes' positions in the world, in world units. */
 VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
-/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). Refused: "the radii (…) are not all above 0", "gravity … is no magnitude (0 or more world units per second per second)", "offsetY … is not a finite distance". @radius* world @gravity world/s2 @offsetY world @return truth */
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). @radius* world @gravity world/s2 @offsetY world @return truth */
 VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
-/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one ("the node has no collision response (AddCollisionResponse)"). @return truth */
+/* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one. @return truth */
 VX_API int ObjectOnGround(NodeHandle node);
-/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response: "the node has no collision response (AddCollisionResponse)"). speed: world units per second. @speed world/s */
+/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response). speed: world units per second. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);
-/* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges). The selector's triangles are tested (exact); with selector 0 the visible nodes' bounding boxes are (fast; cameras, lights and labels are not hit). Refused with no active camera ("there is no active camera to look through"). @x,y 0..1 @outPoint world */
+/* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges). The selector's triangles are tested (exact); with selector 0 the visible nodes' bounding boxes are (fast; cameras, lights and labels are not hit). Refused with no active camera. @x,y 0..1 @outPoint world */
 VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);
-/* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0 (else refused: "the size … x … is not above 0 both ways"). @width,height world */
+/* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0. @width,height world */
 VX_API NodeHandle CreateBillboard(float width, float height);
 /* Extension: a text label over the node (a child of it, at the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. With font 0 the built-in font is used; text: wide text; red, green, blue: 0-255. @red,green,blue 0..255 */
 VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_t* text, int red, int green, int blue);

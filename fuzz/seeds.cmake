@@ -1,4 +1,5 @@
 # Makes the seed corpora: -DMEDIA=<Irrlicht media> -DSEEDS=<out> -DMAKE_SEEDS=<tool>
+#   -DHOSTILE=<the tests' damaged files>
 # seeds/<family>/<ext>/ holds the seeds of target fuzz_<family>_<ext>.
 set(_seeds
   mesh/md2:sydney.md2,faerie.md2,gun.md2
@@ -60,4 +61,17 @@ execute_process(COMMAND ${MAKE_SEEDS} ${SEEDS}/mesh/3ds/room.3ds ${SEEDS}/image/
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make_seeds failed")
 endif()
+# Each damaged file of the tests seeds the target of its folder and
+# extension (image/x.pcx seeds fuzz_image_pcx; archives seed the zip target).
+file(GLOB_RECURSE hostile RELATIVE ${HOSTILE} ${HOSTILE}/image/* ${HOSTILE}/mesh/* ${HOSTILE}/font/*
+  ${HOSTILE}/archive/*)
+foreach(f IN LISTS hostile)
+  string(REGEX MATCH "^[a-z]+" family ${f})
+  string(REGEX MATCH "[^.]+$" ext ${f})
+  string(TOLOWER ${ext} ext)
+  if(family STREQUAL "archive")
+    set(ext zip)
+  endif()
+  file(COPY ${HOSTILE}/${f} DESTINATION ${SEEDS}/${family}/${ext})
+endforeach()
 file(TOUCH ${SEEDS}/.made)

@@ -1,9 +1,9 @@
 #include "decoder.h"
 
-#include <fcntl.h>
+#include "files.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -114,22 +114,18 @@ std::unique_ptr<Decoder> openMpeg(const std::string& path, std::string& error) {
     return decoder;
 }
 
-// Whether the decoders may open the name: a regular file. Opened without
-// waiting, since opening a FIFO would wait for a writer, and a folder or a
+// Whether the decoders may open the name: a regular file, looked at without
+// opening it, since opening a FIFO would wait for a writer, and a folder or a
 // device never ends; an empty reason when it may.
 std::string notPlayable(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot open the file: ") + std::strerror(errno);
-    struct stat info {};
-    const int rc = fstat(fd, &info);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0) return std::string("cannot open the file: ") + std::strerror(error);
-    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(info.st_mode)) return "it is not a regular file (a FIFO)";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is not a regular file (a device)";
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    return "";
+    const vx::FileKind kind = vx::fileKind(path.c_str());
+    switch (kind) {
+        case vx::FileKind::Missing: return std::string("cannot open the file: ") + std::strerror(errno);
+        case vx::FileKind::Regular: return "";
+        case vx::FileKind::Folder: return "it is a folder, not a file";
+        case vx::FileKind::Other: return "it is not a regular file";
+        default: return std::string("it is not a regular file (") + vx::kindName(kind) + ")";
+    }
 }
 
 // libsndfile keeps the Vorbis decoder's state (about 6 KB) when it fails to
@@ -138,7 +134,7 @@ std::string notPlayable(const std::string& path) {
 // and gives back all it took: an empty reason when the file is no Ogg
 // Vorbis stream or its headers are whole.
 std::string vorbisHeadersDamaged(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = vx::openFile(path.c_str(), "rb");
     if (!file) return "";
     // An Ogg page whose first packet is a Vorbis identification header.
     unsigned char head[35] = {};
@@ -164,8 +160,17 @@ std::unique_ptr<Decoder> openDecoder(const std::string& path, std::string& error
     error = notPlayable(path);
     if (error.empty()) error = vorbisHeadersDamaged(path);
     if (!error.empty()) return nullptr;
+    // libsndfile reads the file through a descriptor of its own, opened
+    // here, so that the name is taken as every other file name is.
+    FILE* opened = vx::openFile(path.c_str(), "rb");
+    if (!opened) {
+        error = std::string("cannot open the file: ") + std::strerror(errno);
+        return nullptr;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    const int descriptor = dup(fileno(opened));
+    std::fclose(opened);
+    SNDFILE* file = descriptor < 0 ? nullptr : sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
     if (file && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         // libsndfile estimates MPEG lengths from the first frame; libmpg123 scans.
         sf_close(file);

@@ -146,6 +146,10 @@ TEST_F(Messages, NamesThatAreNoFilesAreRefusedAtOnceByEveryLoadingFunction) {
             const std::string said = lineOf([&] { EXPECT_FALSE(f.load(n.name.c_str())) << f.function << " " << n.name; });
             EXPECT_EQ(said, "vornix: " + std::string(f.function) + ": cannot load \"" + n.name + "\": " + n.reason + "\n");
         }
+    // A folder inside a mounted archive is a folder too.
+    OpenZipFile(vxtest::media("map-20kdm2.pk3").c_str(), 1, 0);
+    EXPECT_EQ(lineOf([] { EXPECT_EQ(LoadMesh("maps"), nullptr); }),
+              "vornix: LoadMesh: cannot load \"maps\": it is a folder, not a file\n");
     // Named inside a file: the material library is the FIFO.
     const std::string obj = writeFile("fifo-material.obj", "mtllib " + fifo + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_NE(LoadMesh(obj.c_str()), nullptr);

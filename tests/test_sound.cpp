@@ -3,6 +3,7 @@
 // OpenAL Soft's file backend for the exported functions end to end.
 #include "harness.h"
 #include "sound_fixtures.h"
+#include "system.h"
 
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -30,6 +31,8 @@ using vxsoundtest::writeTone;
 namespace {
 
 constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+// How long a stopped sound may still be heard fading out, in seconds.
+constexpr double kStopFade = 0.01;
 
 // OpenAL Soft reads its configuration at its first use: point it at the file
 // backend before anything opens a device. Only a default (non-loopback)
@@ -41,7 +44,7 @@ std::string waveOutput() {
 const bool configured = [] {
     std::string conf = vxtest::tempPath("alsoft.conf");
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << waveOutput() << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    vxtest::setEnvironment("ALSOFT_CONF", conf.c_str());
     return true;
 }();
 
@@ -268,6 +271,22 @@ TEST_P(Seeking, SetPlayPositionMovesWhatIsHeard) {
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.05, 0.25), kStereoRms * 0.2, 0.01);
     EXPECT_FALSE(s->seek(2500)) << "beyond the end";
     EXPECT_FALSE(s->isFinished());
+}
+
+// Started paused, a sound reads back where it was sent before it ever
+// played, and plays from there once resumed.
+TEST_P(Seeking, SeekBeforeTheFirstPlayShows) {
+    Loopback engine;
+    Held s(engine->play2D(twoHalves().c_str(), kHandBack | kStartPaused, GetParam()));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->seek(1200));
+    EXPECT_EQ(s->offset(), 1200u);
+    EXPECT_TRUE(s->seek(1000));
+    EXPECT_LT(engine.render(0.1).rms(0), 1e-4);
+    EXPECT_EQ(s->offset(), 1000u);
+    s->setPaused(false);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.05), kStereoRms, 0.01);
+    EXPECT_NEAR(s->offset(), 1300.0, 25.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, Seeking, ::testing::Values(StreamMode::Whole, StreamMode::Streamed));
@@ -554,7 +573,7 @@ TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
         Sound* s = engine->play2D(c.file.c_str(), kHandBack, c.mode);
         EXPECT_EQ(s, nullptr) << c.file;
         if (s) s->release();
-        const std::string why = vxsound::playError(engine.get());
+        const std::string why = engine->playError();
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
     }
     {
@@ -665,18 +684,20 @@ TEST_F(Exported, IntFlagsCountTheWholeValueAndPauseAllTheLowByte) {
     EXPECT_NEAR(render(0.2).rms(0, 0.05), kStereoRms, 0.01);
     StopSound(h);
     EXPECT_EQ(SoundIsFinished(h), 1);
-    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    // OpenAL Soft 1.24 (the Windows build's) fades a stopped voice out over
+    // a few milliseconds instead of cutting it.
+    EXPECT_LT(render(0.2).rms(0, kStopFade), 1e-4);
     ReleaseSound(h);
     SoundHandle paused = Play2DSound(monoTone().c_str(), 0, 512, 0, 0, 0);
     ASSERT_NE(paused, nullptr) << "startPaused hands the sound back";
-    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    EXPECT_LT(render(0.2).rms(0, kStopFade), 1e-4);
     PauseSound(paused, 0);
     EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
     StopSound(paused);
     ReleaseSound(paused);
     // Resuming all resumes a sound that was started paused.
     SoundHandle waiting = Play2DSound(monoTone().c_str(), 0, 1, 0, 0, 0);
-    EXPECT_LT(render(0.2).rms(0), 1e-4);
+    EXPECT_LT(render(0.2).rms(0, kStopFade), 1e-4);
     PauseAllSounds(256);
     EXPECT_GT(render(0.2).rms(0, 0.05), 0.1);
     ReleaseSound(waiting);
@@ -695,6 +716,12 @@ TEST_F(Exported, PerSoundFunctionsReachTheSound) {
     SetGlobalVolume(1.0f);
     EXPECT_EQ(SetPlaybackSpeed(h, 2.0f), 1);
     EXPECT_EQ(SetPlaybackSpeed(h, -2.0f), 0);
+    // A speed the engine does not honour says so, and the sound plays on at 2.
+    for (float refused : {0.0f, -0.0f, INFINITY, 3e38f}) {
+        const std::string said = vxtest::stderrOf([&] { EXPECT_EQ(SetPlaybackSpeed(h, refused), 0) << refused; });
+        EXPECT_NE(said.find("SetPlaybackSpeed: a speed of "), std::string::npos) << said;
+        EXPECT_NE(std::string(GetErrorText()).find("it must lie between 1/64 and 8"), std::string::npos);
+    }
     EXPECT_EQ(SetPlayPosition(h, 5000), 0);
     EXPECT_EQ(SoundIsFinished(h), 0) << "at 1.6 s of 2";
     render(0.3);  // 0.6 s of the file at double speed: past its end

@@ -213,6 +213,24 @@ TEST_F(Textures, LoadingIsCachedByNameAndDeleteRemovesTheTexture) {
     DeleteTexture(again);
 }
 
+// File names are UTF-8 on every platform (on Windows they are opened through
+// their UTF-16 form): a picture named with letters outside ASCII loads, and a
+// screenshot so named is written and reads back.
+TEST_F(Textures, NamesWithLettersOutsideAsciiLoadAndSave) {
+    TextureHandle named = LoadTexture(vxtest::media("Gr\u00f6\u00dfe.bmp").c_str());
+    ASSERT_NE(named, nullptr) << GetErrorText();
+    TextureHandle plain = LoadTexture(vxtest::media("particle.bmp").c_str());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(vxtest::texels(vx::texture(named)), vxtest::texels(vx::texture(plain)));
+
+    const std::string shot = vxtest::tempPath("Bild \u00e4\u00f6\u00fc \u65e5\u672c.png");
+    vxtest::frame({0, 0, 255}, nullptr, [&] { EXPECT_EQ(SaveScreenShot(shot.c_str()), 1) << GetErrorText(); });
+    TextureHandle back = LoadTexture(shot.c_str());
+    ASSERT_NE(back, nullptr) << GetErrorText();
+    EXPECT_EQ(vx::texture(back)->getOriginalSize(), vx::context.VideoDriver->getScreenSize());
+    DeleteTexture(back);
+}
+
 TEST_F(Textures, DeletingATextureStillShownLeavesItsUsersUntextured) {
     TextureHandle t = load("shown", [](int, int) { return Red; });
     irr::scene::ISceneManager* smgr = vx::context.SceneManager;

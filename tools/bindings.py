@@ -71,7 +71,7 @@ def python(desc):
     out = ['"""The Vornix Engine from Python (ctypes): every function of libvornix with',
            "its argument and result types set, the records, handle types and named",
            "constants.", "", HEADER_NOTE, '"""',
-           "import ctypes", "", "from ._base import (Handle, Text, bind, check_layout, library, record_methods,",
+           "import ctypes", "import sys", "", "from ._base import (Handle, Text, bind, check_layout, library, record_methods,",
            "                    record_result, text_result, truth_result)", ""]
     v = desc["version"]
     out.append("VERSION = (%d, %d, %d)" % (v["major"], v["minor"], v["patch"]))
@@ -119,8 +119,10 @@ def python(desc):
         args = "[%s]" % ", ".join(py_type(a) for a in f["args"])
         names = [a["name"] for a in f["args"]]
         doc = "%s(%s) -> %s. %s" % (f["name"], ", ".join(names), "bool" if r.get("truth") else r["type"], f["doc"])
-        out.append("%s = bind(%r, %s, %s, %r, %s, %r)" % (f["name"], f["name"], restype, args, doc,
-                                                         errcheck, tuple(names)))
+        line = "%s = bind(%r, %s, %s, %r, %s, %r)" % (f["name"], f["name"], restype, args, doc,
+                                                     errcheck, tuple(names))
+        # A function the Windows DLL leaves out is bound elsewhere only.
+        out.append(line if f.get("windows", True) else 'if sys.platform != "win32":\n    ' + line)
     out.append("")
     out.append("__all__ = [name for name in dir() if not name.startswith('_')]")
     out.append("")
@@ -297,7 +299,11 @@ def pascal(desc):
         types = [pascal_type(a) for a in f["args"]]
         wide = any(a["kind"] == "wide text" for a in f["args"])
         out.append(pascal_comment(f["doc"]))
+        if not f.get("windows", True):
+            out.append("{$ifndef WINDOWS} { not in the Windows DLL }")
         out.append(pascal_header(f, types) + " cdecl; external 'vornix' name '%s';%s" % (f["name"], " overload;" if wide else ""))
+        if not f.get("windows", True):
+            out.append("{$endif}")
         if wide:
             wtypes = ["const UnicodeString" if a["kind"] == "wide text" else t for a, t in zip(f["args"], types)]
             header = pascal_header(f, wtypes).replace("const UnicodeString", "UnicodeString")
@@ -510,7 +516,8 @@ def cs_function(f, enums):
         result, attribute = "bool", "[return: MarshalAs(UnmanagedType.Bool)] "
     else:
         result = CS_SCALARS[r["type"]]
-    doc = "        /// <summary>%s</summary>" % cs_comment(f["doc"])
+    doc = "        /// <summary>%s%s</summary>" % (cs_comment(f["doc"]), "" if f.get("windows", True) else
+                                                 " Not in the Windows DLL: use it on Linux only.")
     dll = '        [DllImport(Library, CallingConvention = CallingConvention.Cdecl, EntryPoint = "%s")]' % f["name"]
     if not converted:
         return [doc, dll, "        %spublic static extern %s %s(%s);" % (attribute, result, f["name"], ", ".join(params))]

@@ -16,6 +16,11 @@ if(NOT VX_SANITIZE)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_pascal.pas
             ${CMAKE_BINARY_DIR}/bindings/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # A handle of one kind where another is wanted does not compile, and fpc says which.
+  add_test(NAME binding_pascal_kinds
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bindings/run_pascal.sh ${CMAKE_CURRENT_SOURCE_DIR}/bindings/wrong_kind.pas
+            ${CMAKE_BINARY_DIR}/bindings/pascal ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/binding-pascal-kinds
+            "Incompatible type for arg no. 1: Got \"TextureHandle\", expected \"NodeHandle\"")
   find_program(VX_MCS mcs REQUIRED)
   find_program(VX_MONO mono REQUIRED)
   add_test(NAME binding_csharp
@@ -50,6 +55,6 @@ if(NOT VX_SANITIZE)
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_BINARY_DIR}/bindings/python VORNIX_INTERFACE=${VX_INTERFACE_JSON}
             ${VX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bindings/test_refusals.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(binding_python binding_lua binding_pascal binding_csharp binding_csharp_kinds binding_gambas reference_refusals
+  set_tests_properties(binding_python binding_lua binding_pascal binding_pascal_kinds binding_csharp binding_csharp_kinds binding_gambas reference_refusals
     PROPERTIES TIMEOUT 300)
 endif()

@@ -1,6 +1,6 @@
 #include "gfx2d.h"
 
-#include <GL/gl.h>
+#include "gl.h"
 
 #include <algorithm>
 #include <sstream>

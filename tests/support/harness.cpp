@@ -1,8 +1,8 @@
 #include "harness.h"
 
-#include <GL/gl.h>
-#include <dlfcn.h>
-#include <unistd.h>
+#include "system.h"
+
+#include "gl.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +13,6 @@ namespace vxtest {
 
 namespace {
 bool startedWithStencil = false;
-
-// Mesa unloads its GL driver when a device's display closes. Allocations the
-// driver keeps for the process then show up in leak reports as coming from an
-// unknown module, which no suppression can name. Keeping the driver loaded
-// lets the reports name it (and tests/sanitizer/lsan.supp suppress it).
-#ifdef VX_MESA_DRIVER
-const bool mesaDriverPinned = dlopen(VX_MESA_DRIVER, RTLD_LAZY | RTLD_NODELETE) != nullptr;
-#endif
 }  // namespace
 
 void startEngine(bool stencil) {
@@ -60,11 +52,7 @@ void frame(Rgb clear, const std::function<void()>& draw, const std::function<voi
 std::string media(const std::string& name) { return std::string(VX_MEDIA_DIR) + "/" + name; }
 
 std::string tempPath(const std::string& name) {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/vornix-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string dir = makeTempFolder();
     return dir + "/" + name;
 }
 

@@ -328,7 +328,8 @@ w('image/jpg-fails-after-huge-header.jpg', jpg[:sof + 5] + struct.pack('>HH', 81
 xbin = b'xof 0303bin 0032'
 w('mesh/x-binary-name-longer-than-file.x', xbin + b'\x01\x00\xf0\xff\xff\x7f' + b'Mesh')
 w('mesh/x-binary-float-list-past-end.x', xbin + b'\x07\x00\xff\xff\xff\x0f\x0a\x00')
-w('mesh/x-string-at-end-of-file.x', x_head + 'Mesh m {\n3;\nTextureFilename {\n"t')
+w('mesh/x-string-at-end-of-file.x', x_head + 'Material m {\n1.0;1.0;1.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n'
+  'TextureFilename {\n"t')
 # Nested thousands of levels deep: each loader followed the nesting by
 # recursion until the stack ran out (tests/test_hostile_files.cpp loads
 # every file with a small stack).
@@ -340,3 +341,7 @@ w('mesh/x-frames-nested-2000-deep.x', x_head + 'Frame f {\n' * deep + '}\n' * de
 w('mesh/dae-nodes-nested-2000-deep.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_nodes>' +
   '<node id="n">' * deep + '</node>' * deep + '</library_nodes>\n</COLLADA>\n')
 w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
+# A visual scene the library's end tag closes (found by the fuzzer, leak
+# detection on): its prefab was kept for ever.
+w('mesh/dae-visual-scene-left-open.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_visual_scenes>'
+  '<visual_scene id="s"><node id="n"/></library_visual_scenes>\n</COLLADA>\n')

@@ -1,0 +1,22 @@
+# How many frames each example draws, and how far its last frame may drift
+# from its picture; the Linux and the Windows build share them.
+set(VX_EXAMPLE_FRAMES 150)
+# How far a picture may drift (tools/imagediff: square size, level, share in
+# percent). Every example but one draws the same frame on every run: ten
+# runs of each, eight at a time, gave pictures identical to the stored ones,
+# and one differing 16x16 square is allowed (a missing cube changes 3). The
+# particles are random, and their emission follows the engine's clock, which
+# does not keep exact time under load: over twenty runs, twelve at a time,
+# no square of 48x48 differed by more than 48 from the stored picture, while
+# without the fire 5 of the 88 do; one is allowed.
+set(VX_GALLERY_TOLERANCE 16:24:0.2)
+set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
+# The walk's fall follows the engine's clock (gravity in units per second
+# per second) while its steps are so many units a frame: on flat ground its
+# picture is the same every run, but the fall after each step up a stair is
+# not. Its picture is taken after 120 frames (VX_EXAMPLE_FRAMES_<name>),
+# before the stairs: 32 runs, 16 at a time, gave the same picture to the
+# pixel; after 150, on the stairs, up to 68 squares of 768 differed.
+foreach(walk walk walk-python walk-lua walk-pascal walk-csharp walk-gambas)
+  set(VX_EXAMPLE_FRAMES_${walk} 120)
+endforeach()
