@@ -54,10 +54,12 @@ test-windows: windows
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan WINDOWS=0 CMAKE_ARGS="-DVX_SANITIZE=address"
 
-# The tests that drive the sound engine's threads or the log under
-# ThreadSanitizer: the sound engine, the messages (each thread's last error),
-# every function given bad handles (sounds among them), exceptions caught.
-TSAN_TESTS = test_sound test_messages test_hostile test_exceptions
+# The tests that drive the sound engine's threads, the log or calls from a
+# second thread under ThreadSanitizer: the sound engine, the messages (each
+# thread's last error), every function given bad handles (sounds among them)
+# and called from another thread, exceptions caught, a second thread's calls
+# while the first draws.
+TSAN_TESTS = test_sound test_messages test_hostile test_exceptions test_threads
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
 	@$(QUIET_BUILD) build-tsan $(TSAN_TESTS)

@@ -7,6 +7,7 @@
 #include "best_of.h"
 #include "counting_new.h"
 #include "handles.h"
+#include "input.h"
 #include "vornix.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,12 @@ void Check_Live_Node(benchmark::State& s) {
 void Check_Previous_Node(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(vx::engineStarted() && cube ? vx::node(cube) : nullptr);
 }
+// The registry lookup alone, without the thread rule's comparison that live<> makes first.
+void Check_Unthreaded_Node(benchmark::State& s) {
+    for (auto _ : s)
+        benchmark::DoNotOptimize(vx::handles.atHome(cube, vx::Kind::Node) ? vx::node(cube)
+                                                                          : vx::liveAfterAll<vx::Node>("bench", cube));
+}
 void Check_Live_Camera(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(vx::live<vx::Camera>("bench", camera));
 }
@@ -75,6 +82,7 @@ long allocationsDuring(void (*work)()) {
 
 VX_PAIR(Check_Live, Check_Previous, Node);
 VX_PAIR(Check_Live, Check_Previous, Camera);
+VX_RUN(Check_Unthreaded, Node);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -94,6 +102,19 @@ int main(int argc, char** argv) {
         vxbench::row(figure, "<= 3 ns added",
                      vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(before, 2) + " ns",
                      (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns", added <= 3.0);
+    }
+
+    // The thread rule: the comparison of the calling thread with the owner's.
+    {
+        const double live = best["Check_Live_Node"];
+        const double unthreaded = best["Check_Unthreaded_Node"];
+        const bool measured = live > 0 && unthreaded > 0;
+        const double added = live - unthreaded;
+        vxbench::row("check: the thread rule's comparison in live<Node>", "<= 1 ns added",
+                     measured ? vxbench::fixed(live, 2) + " ns vs " + vxbench::fixed(unthreaded, 2) + " ns without"
+                              : "not measured",
+                     measured ? (added >= 0 ? "+" : "") + vxbench::fixed(added, 2) + " ns" : "-",
+                     measured && added <= 1.0);
     }
 
     // Heap allocations: 1000 events queued and read, 1000 placement calls.

@@ -57,6 +57,7 @@ void frame(const vxmany::Run& run, const std::vector<NodeHandle>& nodes, int n, 
 }
 
 int librarySide(const vxmany::Run& run) {
+    if (!vxmany::onExpectedIrrlicht(false)) return 1;
     if (!StartEngine(vxmany::kWidth, vxmany::kHeight, 32, 0, 0, 0, 0)) return 1;
     std::vector<NodeHandle> nodes;
     switch (run.scene) {

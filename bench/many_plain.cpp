@@ -44,6 +44,11 @@ void frame(IrrlichtDevice* device, video::IVideoDriver* driver, scene::ISceneMan
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef VX_MANY_DEBIAN
+    if (!vxmany::onExpectedIrrlicht(true)) return 1;
+#else
+    if (!vxmany::onExpectedIrrlicht(false)) return 1;
+#endif
     vxmany::Run run;
     if (!vxmany::parse(argc, argv, run)) {
         std::fprintf(stderr, "usage: %s --scene=cubes|animated|particles --frames=N --out=FILE --media=DIR\n", argv[0]);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include <link.h>
 #include <sys/resource.h>
 
 namespace vxmany {
@@ -92,6 +93,31 @@ inline long pageFaults() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
+}
+
+// Whether a shared library whose file name contains `name` is loaded into
+// this process: each side checks that it runs on the Irrlicht it was built
+// for (Debian's libIrrlicht.so, or one linked in statically and no other).
+inline bool loaded(const char* name) {
+    struct Search {
+        const char* name;
+        bool found;
+    } search{name, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name)) s->found = true;
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+inline bool onExpectedIrrlicht(bool debians) {
+    if (loaded("libIrrlicht.so") == debians) return true;
+    std::fprintf(stderr, debians ? "bench_many: Debian's libIrrlicht.so is not loaded\n"
+                                 : "bench_many: a shared libIrrlicht.so is loaded where none should be\n");
+    return false;
 }
 
 inline void report(double fps, double faultsPerFrame) {

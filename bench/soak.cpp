@@ -4,6 +4,7 @@
 // flat; before, each selector kept its node and grew the process by some
 // kilobytes an object.
 #include "bench_rows.h"
+#include "quarantine.h"
 #include "vornix.h"
 
 #include <malloc.h>
@@ -72,6 +73,8 @@ int main() {
         }
     }
     const std::size_t heapAtEnd = heapInUse(), residentAtEnd = residentBytes();
+    // What the deleted objects' held blocks (a dead handle stays dead) take of it.
+    const vx::QuarantineStats held = vx::quarantineStats();
     StopEngine();
 
     const double grewKiB = (static_cast<double>(heapAtEnd) - static_cast<double>(heapAfterWarmUp)) / 1024.0;
@@ -80,6 +83,8 @@ int main() {
     std::printf("soak: %ld objects spawned over %d frames, %ld ray hits; heap %.1f -> %.1f MiB, RSS %.1f -> %.1f MiB\n",
                 spawned, kFrames, hits, heapAfterWarmUp / 1048576.0, heapAtEnd / 1048576.0,
                 residentAfterWarmUp / 1048576.0, residentAtEnd / 1048576.0);
+    std::printf("soak: %zu blocks of deleted objects held, %.1f KiB, the largest %zu bytes\n", held.blocks,
+                held.bytes / 1024.0, held.largest);
     const double goalKiB = 1024.0;
     vxbench::row("soak: " + std::to_string(kFrames) + " frames spawning and deleting " + std::to_string(kPerFrame) +
                      " boxed objects each",

@@ -448,11 +448,11 @@ NodeHandle RaycastEllipsoidVectors(SelectorHandle selectorHandle, const Vec3* po
 }
 VX_CATCH(nullptr)
 
-int GetSlideX(void) try { return 1; }
+int GetSlideX(void) try { return truth(onOwnerThread(__func__)); }
 VX_CATCH(0)
-int GetSlideY(void) try { return 1; }
+int GetSlideY(void) try { return truth(onOwnerThread(__func__)); }
 VX_CATCH(0)
-int GetSlideZ(void) try { return 1; }
+int GetSlideZ(void) try { return truth(onOwnerThread(__func__)); }
 VX_CATCH(0)
 
 // ---- Collision responses ------------------------------------------------------

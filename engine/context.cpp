@@ -1,4 +1,6 @@
 // The engine context, device start and stop, and the frame cycle.
+#include "input.h"
+#include "thread.h"
 #include "loading.h"
 
 #include "files.h"
@@ -50,12 +52,32 @@ void padHeapTop() {
 void keepFrameBeforeSwap();
 void forgetKeptFrame();
 
+// Ends the device and every engine-side handle (while the objects behind
+// them still exist); a second stop has nothing to do.
+void stopEngine() {
+    if (!context.Device) return;
+    endEngineHandles();
+    irr::IrrlichtDevice* device = context.Device;
+    context.Started = false;
+    context.FrameOpen = false;
+    context.FrameShown = false;
+    forgetKeptFrame();
+    releaseHeldKeys();
+    context.Device = nullptr;
+    context.VideoDriver = nullptr;
+    context.SceneManager = nullptr;
+    context.GuiEnvironment = nullptr;
+    device->drop();
+}
+
 }  // namespace vx
 
 using namespace vx;
 
 int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int stencilBuffer, int /*reserved*/,
                 int vsync) try {
+    if (!claimThread(__func__)) return 0;
+    const ReleaseThreadIfIdle ifFailed;
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
         fail(__func__, "window size %dx%d is not valid (each side must be 1 to %d)", width, height, kLargestSide);
         return 0;
@@ -63,7 +85,7 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     if (context.Device) {
         // Two devices at once would leak the first and mix their handles.
         misuse(__func__, "the engine is already started: stopping it first (its handles end)");
-        StopEngine();
+        stopEngine();
     }
     DeviceStartWatch windowSystem;
     if (!windowSystem.open(__func__)) return 0;
@@ -124,7 +146,7 @@ VX_CATCH(0)
 
 int EngineRunning(void) try {
     // Asked before a start or after a stop, the answer is simply "not running".
-    if (!context.Started) return 0;
+    if (!onOwnerThread(__func__) || !context.Started) return 0;
     const bool running = context.Device->run();
     watchKeyboardFocus(context.Device->isWindowFocused());
     return truth(running);
@@ -154,23 +176,12 @@ void EndScene(void) try {
 VX_CATCH()
 
 void StopEngine(void) try {
-    // A second stop has nothing to do. Every engine-side handle ends here,
-    // while the objects behind them still exist.
-    if (!context.Device) return;
-    endEngineHandles();
-    irr::IrrlichtDevice* device = context.Device;
-    context.Started = false;
-    context.FrameOpen = false;
-    context.FrameShown = false;
-    forgetKeptFrame();
-    releaseHeldKeys();
-    context.Device = nullptr;
-    context.VideoDriver = nullptr;
-    context.SceneManager = nullptr;
-    context.GuiEnvironment = nullptr;
-    device->drop();
+    if (!onOwnerThread(__func__)) return;
+    stopEngine();
+    releaseThreadIfIdle();
 }
 VX_CATCH()
+
 
 void SetWindowTitle(const wchar_t* title) try {
     if (!started(__func__) || !given(__func__, title, "title")) return;

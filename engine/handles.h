@@ -11,77 +11,17 @@
 #pragma once
 
 #include "context.h"
+#include "lifetimes.h"
 #include "log.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "refusals.h"
+#include "registry.h"
+#include "thread.h"
 
 namespace vxsound {
 class Sound;
 }
 
 namespace vx {
-
-enum class Kind : std::uint8_t { None, Node, Mesh, Texture, Font, Selector, Emitter, Sound };
-
-// An open-addressed hash set of live objects, keyed on the address, with the
-// kind in the address's low bits (every engine object is 8-aligned). Lookups
-// never allocate; the table grows on insertion only, at half full.
-class Handles {
-public:
-    constexpr Handles() : initial_{}, slots_(initial_), mask_(kInitialSlots - 1), shift_(64 - kInitialBits) {}
-    Handles(const Handles&) = delete;
-    Handles& operator=(const Handles&) = delete;
-
-    // The kind the object was handed out as; None when it is not live (0 included).
-    Kind kindOf(const void* object) const;
-    // The guard's fast path: true when the object's first slot, or the one
-    // after it, holds it as that kind, as they do for nearly every live
-    // handle. False says nothing: the object may lie further along, or be of
-    // another kind, or not be live.
-    bool atHome(const void* object, Kind kind) const {
-        const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
-        // A value with low bits set (never handed out) would match its
-        // aligned neighbour's entry.
-        if (key & kKindBits) return false;
-        const std::uintptr_t wanted = key | static_cast<std::uintptr_t>(kind);
-        const std::size_t i = home(key);
-        return slots_[i] == wanted || slots_[(i + 1) & mask_] == wanted;
-    }
-    // False when the table could not grow (no memory); an object already
-    // there keeps its entry.
-    bool add(const void* object, Kind kind);
-    void remove(const void* object);
-    // Ends every entry but those of one kind.
-    void keepOnly(Kind kind);
-    // Calls visit(object, kind) for every entry; visit may not change the table.
-    template <typename Visit>
-    void forEach(Visit visit) const {
-        for (std::size_t i = 0; i <= mask_; ++i)
-            if (slots_[i]) visit(reinterpret_cast<void*>(slots_[i] & ~kKindBits), static_cast<Kind>(slots_[i] & kKindBits));
-    }
-    std::size_t size() const { return count_; }
-
-private:
-    static constexpr std::uintptr_t kKindBits = 7;
-    static constexpr unsigned kInitialBits = 6;
-    static constexpr std::size_t kInitialSlots = std::size_t(1) << kInitialBits;
-
-    std::size_t home(std::uintptr_t key) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
-    bool grow();
-    void place(std::uintptr_t slot);
-
-    std::uintptr_t initial_[kInitialSlots];
-    std::uintptr_t* slots_;
-    std::size_t mask_;
-    unsigned shift_;
-    std::size_t count_ = 0;
-};
-
-// Hidden, so the guard reaches it directly rather than through the GOT.
-extern Handles handles __attribute__((visibility("hidden")));
 
 // ---- What a function wants of a handle -----------------------------------------
 //
@@ -150,17 +90,11 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 
 // ---- The guard -------------------------------------------------------------------
 
-// Says why a handle was refused: 0, the engine not started, not live, or of
-// another kind.
-[[gnu::cold, gnu::noinline]] void refuse(const char* function, const void* handle, Kind wanted, const char* wantedName);
-[[gnu::cold, gnu::noinline]] void notStarted(const char* function);
-[[gnu::cold, gnu::noinline]] void soundNotStarted(const char* function);
-[[gnu::cold, gnu::noinline]] void nullAddress(const char* function, const char* what);
-
 // The guard's slow path: a handle not found at home in the registry, which
 // may still be live further along; else it is refused.
 template <typename Want>
-[[gnu::cold, gnu::noinline]] typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
+typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
+    if (!onOwnerThread(function)) return nullptr;
     if (handles.kindOf(h) == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
@@ -169,11 +103,11 @@ template <typename Want>
     return nullptr;
 }
 
-// The live object behind a handle of the wanted kind, or null (and a message).
+// The live object behind a handle of the wanted kind, or null (and a
+// message). Another thread than the owner's never reads the registry.
 template <typename Want>
 inline typename Want::Object* live(const char* function, typename Want::Handle h) {
-    if (__builtin_expect(handles.atHome(h, Want::kind), 1)) {
-        if (!h) __builtin_unreachable();  // 0 is never at home
+    if (onOwnerThreadFast() && handles.atHome(h, Want::kind)) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
     }
@@ -190,18 +124,14 @@ inline bool optional(const char* function, typename Want::Handle h, typename Wan
     return out != nullptr;
 }
 
-// The engine is started (and not stopped since).
+// The engine is started (and not stopped since), and this is its thread.
 inline bool started(const char* function) {
-    if (context.Started) return true;
-    notStarted(function);
-    return false;
+    return (onOwnerThreadFast() && context.Started) || startedAfterAll(function);
 }
 
-// The sound engine is started.
+// The sound engine is started, and this is its thread.
 inline bool soundStarted(const char* function) {
-    if (context.SoundEngine) return true;
-    soundNotStarted(function);
-    return false;
+    return (onOwnerThreadFast() && context.SoundEngine) || soundStartedAfterAll(function);
 }
 
 // An address (or text) the call needs is not null; what names it in the message.
@@ -210,35 +140,6 @@ inline bool given(const char* function, const void* address, const char* what) {
     nullAddress(function, what);
     return false;
 }
-
-// ---- Handing out and ending ------------------------------------------------------
-//
-// issue() registers an object as it is handed to the client and returns its
-// handle (0 for none). Should the registry have no memory, what was made is
-// given back and std::bad_alloc thrown: the call then fails as any other that
-// runs out of memory.
-
-NodeHandle issue(irr::scene::ISceneNode* node);
-// A node the library did not make but a query found (a ray cast's hit, such
-// as a shadow volume): handed out as any other.
-NodeHandle reveal(irr::scene::ISceneNode* node);
-MeshHandle issue(irr::scene::IAnimatedMesh* mesh);
-TextureHandle issue(irr::video::ITexture* texture);
-FontHandle issue(irr::gui::IGUIFont* font);
-// A selector made for a node (or none) ends, and is dropped, with that node.
-SelectorHandle issue(irr::scene::ITriangleSelector* selector, const irr::scene::ISceneNode* madeFor);
-// The emitter a particle system was just given; source is the node it emits
-// from (or none). It ends when replaced, with its system, or with its source,
-// which first takes it off the system: the emitter keeps a plain pointer to it.
-EmitterHandle issue(irr::scene::IParticleEmitter* emitter, irr::scene::IParticleSystemSceneNode* system,
-                    const irr::scene::ISceneNode* source);
-
-// Ends a node and every node under it, with what ends with them; call it
-// before the nodes leave the scene.
-void endSubtree(irr::scene::ISceneNode* top);
-// Ends every engine-side handle (all but sounds); StopEngine calls it before
-// the device goes.
-void endEngineHandles();
 
 // ---- Plain conversions, for code that has checked the handle --------------------
 

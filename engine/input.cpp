@@ -1,5 +1,6 @@
 // The event receiver with its key and mouse queues and the keys held, and
 // the cursor.
+#include "input.h"
 #include "loading.h"
 
 namespace vx {
@@ -280,16 +281,20 @@ VX_SAME_VALUE(VX_MOUSE_MIDDLE_TRIPLE_CLICK + 1, irr::EMIE_COUNT);
 
 using namespace vx;
 
-int KeyEventAvailable(void) try { return truth(keyQueue.available()); }
+int KeyEventAvailable(void) try { return truth(onOwnerThread(__func__) && keyQueue.available()); }
 VX_CATCH(0)
 
-const KeyEventRecord* ReadKeyEvent(void) try { return keyQueue.read(emptyKeyRecord); }
+const KeyEventRecord* ReadKeyEvent(void) try {
+    return onOwnerThread(__func__) ? keyQueue.read(emptyKeyRecord) : &emptyKeyRecord;
+}
 VX_CATCH(&emptyKeyRecord)
 
-int MouseEventAvailable(void) try { return truth(mouseQueue.available()); }
+int MouseEventAvailable(void) try { return truth(onOwnerThread(__func__) && mouseQueue.available()); }
 VX_CATCH(0)
 
-const MouseEventRecord* ReadMouseEvent(void) try { return mouseQueue.read(emptyMouseRecord); }
+const MouseEventRecord* ReadMouseEvent(void) try {
+    return onOwnerThread(__func__) ? mouseQueue.read(emptyMouseRecord) : &emptyMouseRecord;
+}
 VX_CATCH(&emptyMouseRecord)
 
 void DisplayMouse(int visible) try {
@@ -310,6 +315,7 @@ VX_CATCH()
 
 // Works at any time, like the queues: with no window, no key is held.
 int KeyDown(int keyCode) try {
+    if (!onOwnerThread(__func__)) return 0;
     if (keyCode < 0 || keyCode >= kKeyCodes) {
         misuse(__func__, "%d is no key code (they are 0 to %d)", keyCode, kKeyCodes - 1);
         return 0;

@@ -6,8 +6,8 @@
 // holds then stays live (as a finished sound) until ReleaseSound frees it;
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
+#include "quarantine.h"
 
-#include "sound/loopback.h"
 #include "sound/vxsound.h"
 
 #include <cstdio>
@@ -42,15 +42,23 @@ unsigned playFlags(int looped, int startPaused, int track, int effects) {
 // A play that gave nothing says why, if it failed.
 SoundHandle played(const char* function, const char* fileName, vxsound::Sound* sound) {
     if (!sound) {
-        const std::string why = vxsound::playError(soundEngine());
-        if (!why.empty()) fail(function, "cannot play \"%s\": %s", fileName, why.c_str());
+        const char* why = soundEngine()->playError();
+        if (*why) fail(function, "cannot play \"%s\": %s", fileName, why);
         return nullptr;
     }
     if (!handles.add(sound, Kind::Sound)) {
         sound->release();
         throw std::bad_alloc();
     }
+    holdWhenDeleted(dynamic_cast<const void*>(sound), Kind::Sound);
     return handle(sound);
+}
+
+// Gives back the library's reference; a second stop has nothing to do.
+void stopSoundEngine() {
+    if (!context.SoundEngine) return;
+    soundEngine()->release();
+    context.SoundEngine = nullptr;
 }
 
 // A per-sound function's guard: the sound engine runs and the sound is live.
@@ -64,8 +72,10 @@ vxsound::Sound* playing(const char* function, SoundHandle h) {
 using namespace vx;
 
 int StartSoundEngine(void) try {
+    if (!claimThread(__func__)) return 0;
+    const ReleaseThreadIfIdle ifFailed;
     // A second start replaces the engine instead of leaking the first.
-    if (context.SoundEngine) StopSoundEngine();
+    stopSoundEngine();
     // The audio libraries' own complaints (ALSA's on a machine without a
     // sound card) only at VORNIX_LOG=info: the one line below says it.
     if (!shown(Level::Info)) vxsound::quietSystemMessages();
@@ -98,10 +108,9 @@ int StartSoundEngine(void) try {
 VX_CATCH(0)
 
 void StopSoundEngine(void) try {
-    // A second stop has nothing to do.
-    if (!context.SoundEngine) return;
-    soundEngine()->release();
-    context.SoundEngine = nullptr;
+    if (!onOwnerThread(__func__)) return;
+    stopSoundEngine();
+    releaseThreadIfIdle();
 }
 VX_CATCH()
 

@@ -41,7 +41,10 @@
  *    before StopEngine, never handed out, or of the wrong kind), a null
  *    address it needs, or called while the engine (or the sound engine) is
  *    not started, does nothing and returns 0 or the empty value. The input
- *    queue functions work at any time.
+ *    queue functions work at any time. A handle keeps its value (the
+ *    object's address) and is never handed out again while one of the last
+ *    1024 objects of its kind deleted held it: a stale handle of a deleted
+ *    object is refused, not taken for the next object made.
  *  - Every refused call and every failure says why in one line on standard
  *    error ("vornix: Function: reason", each line once) and in
  *    GetErrorText(); VORNIX_LOG=off|error|warning|info sets how much is shown
@@ -49,7 +52,12 @@
  *  - Text and records a function returns belong to the library; each
  *    function's comment says how long they stay valid.
  *  - No function lets a C++ exception out; none ends the process.
- *  - All functions are called from the thread that called StartEngine.
+ *  - The library belongs to the thread that started it: StartEngine or
+ *    StartSoundEngine, whichever comes first while neither engine runs,
+ *    until both are stopped. A call from another thread does nothing,
+ *    returns 0 or the empty value and says "called from another thread than
+ *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
+ *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
  *  - File names are UTF-8 on every platform. On Windows a name that is not
  *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
  *    wchar_t text is UTF-16 there (2 bytes), UCS-4 on Linux.

@@ -53,11 +53,6 @@ EngineStats engineStats(Engine* engine) {
     return e ? e->stats() : EngineStats{};
 }
 
-std::string playError(Engine* engine) {
-    auto* e = dynamic_cast<detail::OpenALEngine*>(engine);
-    return e ? e->playError() : std::string();
-}
-
 void setDecodeHook(Engine* engine, std::function<void()> hook) {
     if (auto* e = dynamic_cast<detail::OpenALEngine*>(engine)) e->setDecodeHook(std::move(hook));
 }

@@ -1,13 +1,11 @@
-// Internal to the library and its tests: an engine that renders into memory
-// instead of an audio device, a look at what an engine holds, and why its
-// last play call failed.
+// For tests and benchmarks only: an engine that renders into memory
+// instead of an audio device, and a look at what an engine holds.
 #pragma once
 
 #include "vxsound.h"
 
 #include <cstddef>
 #include <functional>
-#include <string>
 
 namespace vxsound {
 
@@ -32,11 +30,6 @@ struct EngineStats {
     std::size_t underruns = 0;     // times a stream ran dry before it was refilled
 };
 EngineStats engineStats(Engine* engine);
-
-// Why the engine's last play2D or play3D call gave no sound (the file cannot
-// be opened or decoded, no voice is free, ...); empty when it played. For
-// the client's thread, which makes the play calls.
-std::string playError(Engine* engine);
 
 // Runs `hook` for every block that a play call of the engine decodes of a
 // file played whole, on that call's thread, as a slow decode would take its

@@ -35,7 +35,6 @@ public:
     // For the test hooks of loopback.h.
     bool render(float* out, int frames, bool refill);
     EngineStats stats();
-    const std::string& playError() const { return playError_; }
     void setDecodeHook(std::function<void()> hook) { decodeHook_ = std::move(hook); }
 
     // Engine
@@ -48,6 +47,7 @@ public:
     Sound* play3D(const char* file, Vector3 position, unsigned flags, StreamMode mode) override;
     void removeSource(const char* file) override;
     void removeAllSources() override;
+    const char* playError() const override { return playError_.c_str(); }
 
 private:
     Sound* play(const char* file, bool is3D, Vector3 position, unsigned flags, StreamMode mode);

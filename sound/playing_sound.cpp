@@ -2,6 +2,21 @@
 
 #include "buffers.h"
 
+namespace vxsound {
+
+std::atomic<void (*)(void* memory, std::size_t size)> objectMemoryTaker{nullptr};
+
+void* RefCounted::operator new(std::size_t size) { return ::operator new(size); }
+
+void RefCounted::operator delete(void* memory, std::size_t size) {
+    if (auto* take = objectMemoryTaker.load(std::memory_order_acquire))
+        take(memory, size);
+    else
+        ::operator delete(memory);
+}
+
+}  // namespace vxsound
+
 namespace vxsound::detail {
 namespace {
 
@@ -154,9 +169,18 @@ Millis PlayingSound::length() {
 Millis PlayingSound::offset() {
     Locked locked(*device_);
     if (poll()) return kUnknownMillis;
-    ALint offset = 0;
+    if (stream_) {
+        ALint offset = 0;
+        alGetSourcei(al_, AL_SAMPLE_OFFSET, &offset);
+        return framesToMillis(stream_->frameAt(offset), rate_);
+    }
+    // A source that has not played yet reads back 0 whatever offset it was
+    // given; it starts at the one it was given.
+    ALint state = AL_INITIAL, offset = 0;
+    alGetSourcei(al_, AL_SOURCE_STATE, &state);
+    if (state == AL_INITIAL) return framesToMillis(startFrame_, rate_);
     alGetSourcei(al_, AL_SAMPLE_OFFSET, &offset);
-    return framesToMillis(stream_ ? stream_->frameAt(offset) : offset, rate_);
+    return framesToMillis(offset, rate_);
 }
 
 bool PlayingSound::seek(Millis ms) {
@@ -168,7 +192,9 @@ bool PlayingSound::seek(Millis ms) {
     if (!stream_) {
         alGetError();
         alSourcei(al_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
-        return alGetError() == AL_NO_ERROR;
+        if (alGetError() != AL_NO_ERROR) return false;
+        startFrame_ = frame;
+        return true;
     }
     if (!stream_->seek(al_, frame)) return false;
     if (!paused_) alSourcePlay(al_);

@@ -63,6 +63,8 @@ private:
     ALuint al_ = 0;
     bool paused_ = false;
     bool finished_ = false;
+    // Where a whole-file sound that has not played yet starts (its last seek).
+    long long startFrame_ = 0;
 };
 
 }  // namespace vxsound::detail

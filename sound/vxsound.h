@@ -7,9 +7,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace vxsound {
+
+// Takes the memory of every deleted object of the engine in place of the
+// global operator delete, when the program sets it: it may hold a block for a
+// while, so that the address of a sound just deleted is not at once the
+// address of the next one. Called on whichever thread deletes the object
+// (the engine's own too). Null (the default) frees the memory.
+extern std::atomic<void (*)(void* memory, std::size_t size)> objectMemoryTaker;
 
 // A point or direction in the caller's (left-handed) world: +x right, +y up, +z ahead.
 struct Vector3 {
@@ -69,6 +77,11 @@ public:
         return false;
     }
 
+    // Objects come from the global heap and go back through
+    // objectMemoryTaker when it is set; the size is the whole object's.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
 protected:
     RefCounted() = default;
     virtual ~RefCounted() = default;
@@ -127,6 +140,10 @@ public:
     // Stops the sounds of a file and frees its decoded data.
     virtual void removeSource(const char* file) = 0;
     virtual void removeAllSources() = 0;
+    // Why the last play2D or play3D call gave no sound (the file cannot be
+    // opened or decoded, no voice is free, ...); "" when it played. For the
+    // thread that makes the play calls; valid until the next one.
+    virtual const char* playError() const = 0;
 };
 
 // Opens an audio output device (null: the system's default) and returns a

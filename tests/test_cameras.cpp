@@ -4,6 +4,7 @@
 #include "events.h"
 #include "scene_fixtures.h"
 
+#include "input.h"
 #include "xwindow.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // movement, on the real BSP level and on simple objects.
 #include "events.h"
 #include "harness.h"
+#include "input.h"
 #include "placement.h"
 #include "scene_fixtures.h"
 

@@ -5,12 +5,16 @@
 #include "scene_fixtures.h"
 #include "sound_fixtures.h"
 
+#include "quarantine.h"
+
 #include <sndfile.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,9 @@ template <typename T>
 bool empty(const T* p) {
     return p == nullptr;
 }
+// The queues hand out an empty record rather than none.
+bool empty(const KeyEventRecord* r) { return !r || (r->KeyCode == 0 && r->Pressed == 0 && r->Modifiers == 0); }
+bool empty(const MouseEventRecord* r) { return !r || (r->EventKind == 0 && r->WheelDelta == 0 && r->CursorX == 0 && r->CursorY == 0); }
 
 struct Row {
     const char* name;
@@ -531,4 +538,253 @@ TEST_F(Hostile, SoundHandlesEndOnlyWithReleaseSound) {
     vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
     ReleaseSound(kept);
     expectRefused("a released sound after a new sound engine", world.args, SoundH, kept);
+}
+
+// ---- Addresses the heap would hand out again ---------------------------------------
+//
+// The heap gives a freed block to the next object of its size, so without a
+// hold the stale handle of an object just deleted would be the handle of the
+// next one made. Each pattern below deletes and makes as games do and leaves
+// stale handles (never more than the quarantine holds of a kind) and live
+// ones: no stale handle is a live one, every stale handle is refused under
+// the function's name, and every live one still works.
+
+namespace {
+
+// One kind of handle: how a game makes and ends one, and a call that uses it
+// (true when the call went through without a word).
+struct Subject {
+    const char* name;
+    const char* function;  // the call use() makes, that refuses a stale handle
+    void* (*make)();
+    void (*end)(void*);
+    bool (*use)(void*);
+};
+
+bool quiet() { return GetErrorText()[0] == '\0'; }
+
+// The cube each selector was made for, which ends it.
+std::map<void*, NodeHandle>& boxedBy() {
+    static std::map<void*, NodeHandle> made;
+    return made;
+}
+
+// A file of its own for each mesh or texture made, so that none comes from
+// the cache of one made before.
+std::string smallMesh() {
+    static int made = 0;
+    const std::string p = vxtest::tempPath("reuse-" + std::to_string(made++) + ".obj");
+    std::ofstream(p) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    return p;
+}
+std::string smallImage() {
+    static int made = 0;
+    const std::string p = vxtest::tempPath("reuse-" + std::to_string(made++) + ".bmp");
+    vxtest::writeBmp(p, 4, 4, [](int, int) { return vxtest::Rgb{10, 20, 30}; });
+    return p;
+}
+
+const Subject subjects[] = {
+    {"cube", "SetObjectPosition", [] { return static_cast<void*>(CreateCube(1)); },
+     [](void* h) { ObjectDelete(static_cast<NodeHandle>(h)); },
+     [](void* h) {
+         ClearErrorText();
+         SetObjectPosition(static_cast<NodeHandle>(h), 9, 9, 9);
+         return quiet();
+     }},
+    {"light", "SetLightRadius", [] { return static_cast<void*>(CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10)); },
+     [](void* h) { ObjectDelete(static_cast<NodeHandle>(h)); },
+     [](void* h) {
+         ClearErrorText();
+         SetLightRadius(static_cast<NodeHandle>(h), 99);
+         return quiet();
+     }},
+    {"mesh", "CreateAnimatedObject", [] { return static_cast<void*>(LoadMesh(smallMesh().c_str())); },
+     [](void* h) { DeleteMesh(static_cast<MeshHandle>(h)); },
+     [](void* h) {
+         ClearErrorText();
+         NodeHandle made = CreateAnimatedObject(static_cast<MeshHandle>(h));
+         if (made) ObjectDelete(made);
+         return made && quiet();
+     }},
+    {"texture", "DrawImage", [] { return static_cast<void*>(LoadTexture(smallImage().c_str())); },
+     [](void* h) { DeleteTexture(static_cast<TextureHandle>(h)); },
+     [](void* h) {
+         ClearErrorText();
+         DrawImage(static_cast<TextureHandle>(h), 0, 0);
+         return quiet();
+     }},
+    {"selector", "RaycastSimpleVector",
+     [] {
+         NodeHandle cube = CreateCube(1);
+         void* selector = CreateBoxCollision(cube);
+         boxedBy()[selector] = cube;
+         return selector;
+     },
+     [](void* h) {
+         ObjectDelete(boxedBy()[h]);  // a selector made for a node ends with it
+         boxedBy().erase(h);
+     },
+     [](void* h) {
+         const Vec3 from{0, 5, 0}, to{0, -5, 0};
+         Vec3 hit{};
+         NodeHandle node = nullptr;
+         ClearErrorText();
+         return RaycastSimpleVector(&from, &to, static_cast<SelectorHandle>(h), &hit, &node) == 1 && quiet();
+     }},
+    {"sound", "GetPlayLength", [] { return static_cast<void*>(Play2DSound(tone().c_str(), 0, 0, 1, 2, 0)); },
+     [](void* h) {
+         // Stopped, released, and given back by the engine's next update.
+         StopSound(static_cast<SoundHandle>(h));
+         ReleaseSound(static_cast<SoundHandle>(h));
+         UpdateSounds();
+     },
+     [](void* h) {
+         ClearErrorText();
+         return GetPlayLength(static_cast<SoundHandle>(h)) > 0 && quiet();
+     }},
+};
+
+// Every stale handle refused with its reason, no stale handle live, every live handle working.
+void expectStaleDead(const Subject& s, const char* pattern, const std::vector<void*>& stale,
+                     const std::vector<void*>& live) {
+    ASSERT_LE(stale.size(), vx::kQuarantined);
+    const std::set<void*> liveSet(live.begin(), live.end());
+    int reused = 0, spoken = 0;
+    for (void* h : stale) {
+        if (liveSet.count(h)) ++reused;
+        ASSERT_FALSE(s.use(h)) << s.name << ", " << pattern << ": a stale handle worked";
+        const std::string said = GetErrorText();
+        if (said.rfind(std::string(s.function) + ": ", 0) == 0 && said.find("is not a live") != std::string::npos)
+            ++spoken;
+    }
+    EXPECT_EQ(reused, 0) << s.name << ", " << pattern << ": stale handles that are live objects again";
+    EXPECT_EQ(spoken, static_cast<int>(stale.size())) << s.name << ", " << pattern << ": refusals said as such";
+    for (void* h : live) ASSERT_TRUE(s.use(h)) << s.name << ", " << pattern << ": a live handle was refused";
+}
+
+}  // namespace
+
+TEST_F(Hostile, StaleHandlesStayDeadWhileTheirAddressesWouldBeReused) {
+    if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+    for (const Subject& s : subjects) {
+        // One at a time: the next enemy made as soon as the last one is gone.
+        {
+            std::vector<void*> stale, live;
+            void* current = s.make();
+            for (int i = 0; i < 500; ++i) {
+                ASSERT_TRUE(current) << s.name;
+                s.end(current);
+                stale.push_back(current);
+                current = s.make();
+                if (i % 50 == 0) live.push_back(s.make());  // some stay
+            }
+            live.push_back(current);
+            expectStaleDead(s, "one at a time", stale, live);
+            for (void* h : live) s.end(h);
+        }
+        // Whole waves: a wave made, all of it ended, the next wave made.
+        {
+            std::vector<void*> stale, wave;
+            for (int w = 0; w < 4; ++w) {
+                for (void* h : wave) s.end(h);
+                stale.insert(stale.end(), wave.begin(), wave.end());
+                wave.clear();
+                for (int i = 0; i < 150; ++i) wave.push_back(s.make());
+                ASSERT_TRUE(wave.back()) << s.name;
+            }
+            expectStaleDead(s, "waves", stale, wave);
+            for (void* h : wave) s.end(h);
+        }
+    }
+}
+
+// DeleteAllObjects and a new level: every node of the old level is dead, the
+// new level's are not.
+TEST_F(Hostile, NodesOfTheLastLevelStayDeadInTheNext) {
+    const MeshHandle mesh = LoadMesh(smallMesh().c_str());
+    ASSERT_TRUE(mesh);
+    auto level = [mesh] {
+        std::vector<void*> nodes;
+        nodes.push_back(CreateOctreeObject(mesh));
+        nodes.push_back(CreateCamera(0, 0, -10, 0, 0, 0));
+        for (int i = 0; i < 100; ++i) {
+            nodes.push_back(CreateCube(1));
+            nodes.push_back(CreateSphere(1, 8));
+            nodes.push_back(CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10));
+        }
+        return nodes;
+    };
+    std::vector<void*> stale = level();
+    DeleteAllObjects();
+    std::vector<void*> live = level();
+    expectStaleDead(subjects[0], "DeleteAllObjects and a new level", stale, live);
+}
+
+// ---- Calls from another thread ------------------------------------------------------
+
+namespace {
+
+// The texts of the last failure work from any thread.
+bool anyThread(const Row& row) {
+    const std::string name = row.name;
+    return name == "GetErrorText" || name == "ClearErrorText" || name == "GetLastError";
+}
+
+// Runs call on a thread of its own, and what it said there.
+template <typename Call>
+std::string onAnotherThread(Call call) {
+    std::string said;
+    std::thread([&] {
+        call();
+        said = GetErrorText();
+    }).join();
+    return said;
+}
+
+}  // namespace
+
+// Every function but the error texts, called from another thread than the
+// one that started the engines with live handles of every kind, does nothing,
+// gives the empty value and says why under its own name.
+TEST_F(Hostile, CallsFromAnotherThreadAreRefused) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    SoundHandle sound = Play2DSound(tone().c_str(), 1, 1, 1, 0, 0);
+    ASSERT_TRUE(sound);
+    world.args.sound = sound;
+    SetObjectPosition(world.args.node, 1, 2, 3);
+    const std::string expected = ": called from another thread than StartEngine's";
+    int called = 0;
+    for (const Row& row : rows) {
+        if (anyThread(row)) continue;
+        Args a = world.args;
+        a.fillAddresses();
+        bool isEmpty = false;
+        const std::string said = onAnotherThread([&] { isEmpty = row.call(a); });
+        ++called;
+        EXPECT_TRUE(isEmpty) << row.name << " gave a result on another thread";
+        EXPECT_TRUE(a.addressesUntouched()) << row.name << " wrote through an address on another thread";
+        EXPECT_EQ(said, row.name + expected);
+    }
+    EXPECT_GT(called, 150);
+    // Nothing changed: every handle lives, the engines run, the cube is where it was.
+    EXPECT_TRUE(vx::engineStarted());
+    EXPECT_TRUE(vx::context.SoundEngine);
+    for (void* h : std::vector<void*>{world.args.node, world.args.camera, world.args.light, world.args.particles,
+                                      world.args.animated, world.args.terrain, world.args.mesh, world.args.texture,
+                                      world.args.font, world.args.selector, world.args.sound})
+        EXPECT_NE(vx::handles.kindOf(h), vx::Kind::None) << h;
+    EXPECT_EQ(ObjectPositionX(world.args.node), 1.0f);
+    EXPECT_EQ(GetPlayLength(sound), 500u);
+    // Once both engines are stopped the library is no thread's: another
+    // thread's call is taken (and finds the engines stopped).
+    ReleaseSound(sound);
+    StopSoundEngine();
+    StopEngine();
+    EXPECT_EQ(onAnotherThread([] {
+                  ClearErrorText();
+                  KeyEventAvailable();
+              }),
+              "");
 }

@@ -2,6 +2,7 @@
 #include "events.h"
 #include "harness.h"
 
+#include "input.h"
 #include "xwindow.h"
 
 #include <string>

@@ -273,6 +273,22 @@ TEST_P(Seeking, SetPlayPositionMovesWhatIsHeard) {
     EXPECT_FALSE(s->isFinished());
 }
 
+// Started paused, a sound reads back where it was sent before it ever
+// played, and plays from there once resumed.
+TEST_P(Seeking, SeekBeforeTheFirstPlayShows) {
+    Loopback engine;
+    Held s(engine->play2D(twoHalves().c_str(), kHandBack | kStartPaused, GetParam()));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->seek(1200));
+    EXPECT_EQ(s->offset(), 1200u);
+    EXPECT_TRUE(s->seek(1000));
+    EXPECT_LT(engine.render(0.1).rms(0), 1e-4);
+    EXPECT_EQ(s->offset(), 1000u);
+    s->setPaused(false);
+    EXPECT_NEAR(engine.render(0.3).rms(0, 0.05), kStereoRms, 0.01);
+    EXPECT_NEAR(s->offset(), 1300.0, 25.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sound, Seeking, ::testing::Values(StreamMode::Whole, StreamMode::Streamed));
 
 class Speed : public ::testing::TestWithParam<vxsound::StreamMode> {};
@@ -557,7 +573,7 @@ TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
         Sound* s = engine->play2D(c.file.c_str(), kHandBack, c.mode);
         EXPECT_EQ(s, nullptr) << c.file;
         if (s) s->release();
-        const std::string why = vxsound::playError(engine.get());
+        const std::string why = engine->playError();
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
     }
     {

@@ -328,7 +328,8 @@ w('image/jpg-fails-after-huge-header.jpg', jpg[:sof + 5] + struct.pack('>HH', 81
 xbin = b'xof 0303bin 0032'
 w('mesh/x-binary-name-longer-than-file.x', xbin + b'\x01\x00\xf0\xff\xff\x7f' + b'Mesh')
 w('mesh/x-binary-float-list-past-end.x', xbin + b'\x07\x00\xff\xff\xff\x0f\x0a\x00')
-w('mesh/x-string-at-end-of-file.x', x_head + 'Mesh m {\n3;\nTextureFilename {\n"t')
+w('mesh/x-string-at-end-of-file.x', x_head + 'Material m {\n1.0;1.0;1.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n'
+  'TextureFilename {\n"t')
 # Nested thousands of levels deep: each loader followed the nesting by
 # recursion until the stack ran out (tests/test_hostile_files.cpp loads
 # every file with a small stack).

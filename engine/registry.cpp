@@ -1,0 +1,105 @@
+// The registry's table.
+#include "registry.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace vx {
+
+Handles handles;
+
+Kind Handles::kindOf(const void* object) const {
+    const auto key = reinterpret_cast<std::uintptr_t>(object);
+    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
+        const std::uintptr_t slot = slots_[i];
+        if ((slot & ~kKindBits) == key) return static_cast<Kind>(slot & kKindBits);
+        if (slot == 0) return Kind::None;
+    }
+}
+
+bool Handles::add(const void* object, Kind kind) {
+    const auto key = reinterpret_cast<std::uintptr_t>(object);
+    if (!key || (key & kKindBits)) return false;
+    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~kKindBits) == key) {
+            slots_[i] = key | static_cast<std::uintptr_t>(kind);
+            return true;
+        }
+        if (slots_[i] == 0) break;
+    }
+    const std::size_t capacity = mask_ + 1;
+    // Grow at half full; should there be no memory, go on up to 7/8.
+    if ((count_ + 1) * 2 > capacity && !grow() && (count_ + 1) * 8 > capacity * 7) return false;
+    place(key | static_cast<std::uintptr_t>(kind));
+    ++count_;
+    return true;
+}
+
+void Handles::place(std::uintptr_t slot) {
+    std::size_t i = home(slot & ~kKindBits);
+    while (slots_[i]) i = (i + 1) & mask_;
+    slots_[i] = slot;
+}
+
+bool Handles::grow() {
+    const std::size_t capacity = (mask_ + 1) * 2;
+    auto* bigger = new (std::nothrow) std::uintptr_t[capacity]();
+    if (!bigger) return false;
+    std::uintptr_t* old = slots_;
+    const std::size_t oldCapacity = mask_ + 1;
+    slots_ = bigger;
+    mask_ = capacity - 1;
+    --shift_;
+    for (std::size_t i = 0; i < oldCapacity; ++i)
+        if (old[i]) place(old[i]);
+    if (old != initial_) delete[] old;
+    return true;
+}
+
+void Handles::remove(const void* object) {
+    const auto key = reinterpret_cast<std::uintptr_t>(object);
+    if (!key) return;
+    std::size_t hole = home(key);
+    for (;; hole = (hole + 1) & mask_) {
+        if (slots_[hole] == 0) return;
+        if ((slots_[hole] & ~kKindBits) == key) break;
+    }
+    slots_[hole] = 0;
+    --count_;
+    // Linear probing without tombstones: pull back every later entry of the
+    // run that may not stay behind the hole.
+    for (std::size_t j = (hole + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
+        const std::size_t want = home(slots_[j] & ~kKindBits);
+        const bool mayMove = hole <= j ? (want <= hole || want > j) : (want <= hole && want > j);
+        if (mayMove) {
+            slots_[hole] = slots_[j];
+            slots_[j] = 0;
+            hole = j;
+        }
+    }
+}
+
+void Handles::keepOnly(Kind kind) {
+    std::vector<std::uintptr_t> kept;
+    forEach([&](void* object, Kind k) {
+        if (k == kind) kept.push_back(reinterpret_cast<std::uintptr_t>(object) | static_cast<std::uintptr_t>(k));
+    });
+    std::memset(slots_, 0, (mask_ + 1) * sizeof *slots_);
+    count_ = 0;
+    for (std::uintptr_t slot : kept) {
+        place(slot);
+        ++count_;
+    }
+}
+
+void Handles::clear() {
+    if (slots_ != initial_) delete[] slots_;
+    std::memset(initial_, 0, sizeof initial_);
+    slots_ = initial_;
+    mask_ = kInitialSlots - 1;
+    shift_ = 64 - kInitialBits;
+    count_ = 0;
+}
+
+}  // namespace vx
