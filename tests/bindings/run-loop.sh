@@ -5,6 +5,7 @@
 # and the program exit with status 0.
 # Usage: run-loop.sh FILE TITLE BUILD SOURCE WMCLOSE WORK
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/wait-window.sh"
 file=$1 title=$2 build=$3 src=$4 wmclose=$5 work=$6
 build=$(cd "$build" && pwd) src=$(cd "$src" && pwd)
 bindings=$build/bindings tests=$src/tests/bindings
@@ -28,13 +29,7 @@ esac
 cd "$build"
 LD_LIBRARY_PATH=$build "${run[@]}" >"$work/run.log" 2>&1 &
 program=$!
-win=""
-for _ in $(seq 1 600); do
-  win=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  kill -0 $program 2>/dev/null || break
-  sleep 0.1
-done
+win=$(wait_window "^$title\$" $program 600)
 [ -n "$win" ] || { kill $program 2>/dev/null || true; fail "no window titled '$title'"; }
 # The frames it draws: the clear colour and the cube, once drawing began.
 colours=0

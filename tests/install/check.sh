@@ -14,6 +14,7 @@
 # (install and package_install need a display; the packages are in
 # WORK/../package-check/debs)
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/wait-window.sh"
 mode=$1 build=$2 src=$3 version=$4 wmclose=$5 work=$6 python=${7:-python3}
 rm -rf "$work"
 mkdir -p "$work"
@@ -58,13 +59,7 @@ check_demo() {
   title_prefix="Vornix Engine - BSP Map Demo FPS : "
   "$1" >demo.log 2>&1 &
   demo=$!
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name "^$title_prefix" 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
-    kill -0 $demo 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(wait_window "^$title_prefix" $demo 100)
   if [ -z "$win" ]; then
     cat demo.log >&2
     kill $demo 2>/dev/null || true

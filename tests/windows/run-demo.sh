@@ -4,18 +4,13 @@
 # window manager closes it (Wine's windows are X windows here). The window's
 # picture must not be one colour, and the program must end with status 0.
 set -uo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/wait-window.sh"
 winerun=$1 prefix=$2 demo=$3 wmclose=$4 work=$5
 mkdir -p "$work"
 cd "$(dirname "$demo")"
 "$winerun" "$prefix" "$demo" >"$work/demo.log" 2>&1 &
 pid=$!
-win=""
-for _ in $(seq 1 300); do
-  win=$(xdotool search --name "^Vornix Engine - BSP Map Demo FPS : " 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
+win=$(wait_window "^Vornix Engine - BSP Map Demo FPS : " $pid 300)
 if [ -z "$win" ]; then
   echo "FAIL: no window appeared"; cat "$work/demo.log"; kill $pid 2>/dev/null; exit 1
 fi

@@ -1,0 +1,14 @@
+# Sourced by the test scripts that start a program and wait for its window.
+# wait_window PATTERN PID TRIES prints the id of the first window whose name
+# matches PATTERN (an xdotool regular expression), looking every 0.1 s while
+# process PID lives, TRIES times at most; nothing when no such window came.
+wait_window() {
+  local pattern=$1 pid=$2 tries=$3 win=""
+  for _ in $(seq 1 "$tries"); do
+    win=$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$win"
+}
