@@ -23,14 +23,7 @@ set(_vx_gallery_work ${CMAKE_CURRENT_BINARY_DIR}/gallery)
 
 # vx_add_gallery_test(name runner...): test gallery_<name>, picture docs/images/<name>.png.
 function(vx_add_gallery_test name)
-  set(tolerance ${VX_GALLERY_TOLERANCE})
-  if(DEFINED VX_GALLERY_TOLERANCE_${name})
-    set(tolerance ${VX_GALLERY_TOLERANCE_${name}})
-  endif()
-  set(frames ${VX_EXAMPLE_FRAMES})
-  if(DEFINED VX_EXAMPLE_FRAMES_${name})
-    set(frames ${VX_EXAMPLE_FRAMES_${name}})
-  endif()
+  vx_gallery_settings(${name} frames tolerance)
   add_test(NAME gallery_${name}
     COMMAND bash ${_vx_gallery_script} ${name} ${frames} ${tolerance} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
             $<TARGET_FILE:imagediff> ${_vx_gallery_work}/${name} ${ARGN})

@@ -20,3 +20,18 @@ set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
 foreach(walk walk walk-python walk-lua walk-pascal walk-csharp walk-gambas)
   set(VX_EXAMPLE_FRAMES_${walk} 120)
 endforeach()
+
+# vx_gallery_settings(name frames_var tolerance_var): the frame count and the
+# tolerance of example <name>, its own where it has them.
+function(vx_gallery_settings name frames_var tolerance_var)
+  set(frames ${VX_EXAMPLE_FRAMES})
+  if(DEFINED VX_EXAMPLE_FRAMES_${name})
+    set(frames ${VX_EXAMPLE_FRAMES_${name}})
+  endif()
+  set(tolerance ${VX_GALLERY_TOLERANCE})
+  if(DEFINED VX_GALLERY_TOLERANCE_${name})
+    set(tolerance ${VX_GALLERY_TOLERANCE_${name}})
+  endif()
+  set(${frames_var} ${frames} PARENT_SCOPE)
+  set(${tolerance_var} ${tolerance} PARENT_SCOPE)
+endfunction()
