@@ -95,6 +95,8 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 template <typename Want>
 typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
     if (!onOwnerThread(function)) return nullptr;
+    // A refusal repeated in a loop: said already, nothing looked up again.
+    if (refusedBefore(function, h, Want::name)) return nullptr;
     if (handles.kindOf(h) == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);

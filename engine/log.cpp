@@ -53,6 +53,14 @@ struct ThreadText {
 };
 thread_local ThreadText mine;
 
+// Makes text the thread's last error; a text formatted into the thread's own
+// buffer is a change even at the same address.
+void setLast(ThreadText& t, const char* text) {
+    if (t.last == text && text != t.own) return;
+    t.last = text;
+    errorChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 // What follows is guarded by one lock: a call refused on another thread
 // says so too, and a message must never tear.
 std::mutex lock;
@@ -140,7 +148,7 @@ void keepText(const char* function, const char* format, va_list args) {
     int n = std::snprintf(t.own, sizeof t.own, "%s: ", function ? function : "Vornix");
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof t.own) n = 0;
     std::vsnprintf(t.own + n, sizeof t.own - static_cast<std::size_t>(n), format, args);
-    t.last = t.own;
+    setLast(t, t.own);
 }
 
 // ---- Refusals kept by key ----------------------------------------------------
@@ -202,7 +210,8 @@ void keep(const Said& key) {
     std::memcpy(kept[i].text, mine.last, length + 1);
     kept[i].hash.store(h, std::memory_order_release);
     ++keptCount;
-    mine.last = kept[i].text;
+    setLast(mine, kept[i].text);
+    mine.kept = &kept[i];
 }
 
 void say(Level at, const char* function, const char* format, va_list args) {
@@ -238,9 +247,16 @@ void passOn(Level at, const char* function, const char* text) {
     showOnce(line);
 }
 
+std::atomic<std::uint64_t> errorChanges{0};
+
 const char* lastError() { return mine.last; }
 
-void clearError() { mine.last = ""; }
+bool lastIsKept() {
+    const ThreadText& t = mine;
+    return t.kept && t.last == t.kept->text;
+}
+
+void clearError() { setLast(mine, ""); }
 
 bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
                 std::uintptr_t v3, std::uintptr_t v4) {
@@ -248,13 +264,13 @@ bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std
     ThreadText& t = mine;
     // The same refusal as the thread's last one, as in a loop: no lookup.
     if (t.kept && same(t.kept->key, key)) {
-        t.last = t.kept->text;
+        setLast(t, t.kept->text);
         return true;
     }
     const Kept* k = find(key, hashOf(key));
     if (!k) return false;
     t.kept = k;
-    t.last = k->text;
+    setLast(t, k->text);
     return true;
 }
 

@@ -254,9 +254,19 @@ TEST_F(Messages, RepeatedRefusalsKeepTheirOwnText) {
     std::string once;
     for (const Case& c : cases) once += "vornix: " + c.text + "\n";
     EXPECT_EQ(said, once);
-    // The same call on the same handle, refused for another reason now.
+    // The same call on the same handle, repeated: its text comes back after
+    // ClearErrorText, and changes once the handle has ended; and a camera is
+    // taken at once after.
+    for (int i = 0; i < 3; ++i) SetCameraFOV(cube, 1);
+    ClearErrorText();
+    SetCameraFOV(cube, 1);
+    EXPECT_EQ(GetErrorText(), "SetCameraFOV: " + address(cube) + " is a cube, not a camera");
     ObjectDelete(cube);
     EXPECT_EQ(lineOf([&] { SetCameraFOV(cube, 1); }), "vornix: SetCameraFOV: " + address(cube) + " is not a live camera\n");
+    NodeHandle camera = CreateCamera(0, 0, 0, 0, 0, 1);
+    SetCameraFOV(gone, 1);
+    SetCameraFOV(camera, 0.5f);
+    EXPECT_FLOAT_EQ(vx::object<vx::Camera>(camera)->getFOV(), 0.5f);
 }
 
 // The last error is each thread's own, as errno is.
