@@ -34,7 +34,7 @@ win=$(wait_window "^$title\$" $program 600)
 # The frames it draws: the clear colour and the cube, once drawing began.
 colours=0
 for _ in $(seq 1 50); do
-  import -window "$win" "$work/frame.png"
+  grab_window "$win" "$work/frame.png"
   colours=$(convert "$work/frame.png" -format %k info:)
   [ "$colours" -gt 1 ] && break
   sleep 0.2

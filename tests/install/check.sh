@@ -67,8 +67,13 @@ check_demo() {
   fi
   sleep 0.5
   title=$(xdotool getwindowname "$win")
-  import -window "$win" demo.png
-  colours=$(convert demo.png -format %k info:)
+  # Another test's window may come up over it between the raise and the grab.
+  for _ in $(seq 1 10); do
+    grab_window "$win" demo.png
+    colours=$(convert demo.png -format %k info:)
+    [ "$colours" -gt 100 ] && break
+    sleep 0.2
+  done
   "$wmclose" "$win"
   status=0
   wait $demo || status=$?

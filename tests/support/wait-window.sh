@@ -12,3 +12,11 @@ wait_window() {
   done
   echo "$win"
 }
+
+# grab_window WIN FILE stores what window WIN shows in FILE. The tests'
+# windows open at the same place on one display with no window manager, and
+# a window under another shows that one's pixels: it is raised first.
+grab_window() {
+  xdotool windowraise "$1" 2>/dev/null || true
+  import -window "$1" "$2"
+}

@@ -16,7 +16,13 @@ if [ -z "$win" ]; then
 fi
 sleep 4
 title=$(xdotool getwindowname "$win")
-import -window "$win" "$work/bspmapdemo.png" 2>/dev/null
+# Another test's window may come up over it between the raise and the grab.
+for _ in $(seq 1 10); do
+  grab_window "$win" "$work/bspmapdemo.png" 2>/dev/null || true
+  spread=$(convert "$work/bspmapdemo.png" -colorspace gray -format '%[fx:int(standard_deviation*1000)]' info: 2>/dev/null || echo 0)
+  [ "$spread" -gt 20 ] && break
+  sleep 0.2
+done
 "$wmclose" "$win"
 status=0
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -24,7 +30,6 @@ if kill -0 $pid 2>/dev/null; then
   echo "FAIL: the demo did not end when its window was closed"; kill $pid; exit 1
 fi
 wait $pid || status=$?
-spread=$(convert "$work/bspmapdemo.png" -colorspace gray -format '%[fx:int(standard_deviation*1000)]' info: 2>/dev/null || echo 0)
 echo "window title: $title; picture's spread of grey: $spread/1000; exit status: $status"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; cat "$work/demo.log"; exit 1; }
 [ "$spread" -gt 20 ] || { echo "FAIL: the window's picture is (nearly) one colour"; exit 1; }
