@@ -108,8 +108,8 @@ void noteRefusal(const char* function, const void* h, const char* wantedName) {
 }
 
 bool refusedBefore(const char* function, const void* h, const char* wantedName) {
-    return onOwnerThreadFast() && recent.thread == currentThread() && recent.function == function && recent.handle == h &&
-           recent.wanted == wantedName && recent.version == handles.version() &&
+    return onOwnerThreadFast() && recent.thread == currentThread() && recent.function == function &&
+           recent.handle == h && recent.wanted == wantedName && recent.version == handles.version() &&
            recent.changes == errorChanges.load(std::memory_order_relaxed);
 }
 

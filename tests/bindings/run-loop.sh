@@ -33,12 +33,11 @@ win=$(wait_window "^$title\$" $program 600)
 [ -n "$win" ] || { kill $program 2>/dev/null || true; fail "no window titled '$title'"; }
 # The frames it draws: the clear colour and the cube, once drawing began.
 colours=0
-for _ in $(seq 1 50); do
-  grab_window "$win" "$work/frame.png"
-  colours=$(convert "$work/frame.png" -format %k info:)
-  [ "$colours" -gt 1 ] && break
-  sleep 0.2
-done
+shows_cube() {
+  colours=$(convert "$work/frame.png" -format %k info: 2>/dev/null || echo 0)
+  [ "$colours" -gt 1 ]
+}
+grab_until "$win" "$work/frame.png" 50 shows_cube || true
 "$wmclose" "$win"
 status=0
 for _ in $(seq 1 100); do

@@ -67,13 +67,12 @@ check_demo() {
   fi
   sleep 0.5
   title=$(xdotool getwindowname "$win")
-  # Another test's window may come up over it between the raise and the grab.
-  for _ in $(seq 1 10); do
-    grab_window "$win" demo.png
-    colours=$(convert demo.png -format %k info:)
-    [ "$colours" -gt 100 ] && break
-    sleep 0.2
-  done
+  colours=0
+  shows_level() {
+    colours=$(convert demo.png -format %k info: 2>/dev/null || echo 0)
+    [ "$colours" -gt 100 ]
+  }
+  grab_until "$win" demo.png 10 shows_level || true
   "$wmclose" "$win"
   status=0
   wait $demo || status=$?

@@ -20,3 +20,18 @@ grab_window() {
   xdotool windowraise "$1" 2>/dev/null || true
   import -window "$1" "$2"
 }
+
+# grab_until WIN FILE TRIES CHECK...: grabs WIN into FILE every 0.2 s until
+# the command CHECK... succeeds after a grab, TRIES times at most; false when
+# it never did. Another test's window may come up over it between the raise
+# and the grab, and a program may not have drawn yet.
+grab_until() {
+  local win=$1 file=$2 tries=$3
+  shift 3
+  for _ in $(seq 1 "$tries"); do
+    grab_window "$win" "$file" 2>/dev/null || true
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}

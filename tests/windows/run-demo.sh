@@ -16,13 +16,12 @@ if [ -z "$win" ]; then
 fi
 sleep 4
 title=$(xdotool getwindowname "$win")
-# Another test's window may come up over it between the raise and the grab.
-for _ in $(seq 1 10); do
-  grab_window "$win" "$work/bspmapdemo.png" 2>/dev/null || true
+spread=0
+shows_level() {
   spread=$(convert "$work/bspmapdemo.png" -colorspace gray -format '%[fx:int(standard_deviation*1000)]' info: 2>/dev/null || echo 0)
-  [ "$spread" -gt 20 ] && break
-  sleep 0.2
-done
+  [ "$spread" -gt 20 ]
+}
+grab_until "$win" "$work/bspmapdemo.png" 10 shows_level || true
 "$wmclose" "$win"
 status=0
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
