@@ -52,6 +52,8 @@ void padHeapTop() {
 void keepFrameBeforeSwap();
 void forgetKeptFrame();
 
+namespace {
+
 // Ends the device and every engine-side handle (while the objects behind
 // them still exist); a second stop has nothing to do.
 void stopEngine() {
@@ -69,6 +71,8 @@ void stopEngine() {
     context.GuiEnvironment = nullptr;
     device->drop();
 }
+
+}  // namespace
 
 }  // namespace vx
 

@@ -158,6 +158,7 @@ inline irr::scene::ITriangleSelector* selector(SelectorHandle h) {
     return reinterpret_cast<irr::scene::ITriangleSelector*>(h);
 }
 inline EmitterHandle handle(irr::scene::IParticleEmitter* e) { return reinterpret_cast<EmitterHandle>(e); }
+inline SoundHandle handle(vxsound::Sound* s) { return reinterpret_cast<SoundHandle>(s); }
 inline irr::scene::IParticleEmitter* emitter(EmitterHandle h) {
     return reinterpret_cast<irr::scene::IParticleEmitter*>(h);
 }

@@ -4,6 +4,7 @@
 
 #include "handles.h"
 #include "quarantine.h"
+#include "sound/vxsound.h"
 
 #include <new>
 #include <unordered_map>
@@ -147,6 +148,15 @@ EmitterHandle issue(IParticleEmitter* e, IParticleSystemSceneNode* system, const
         throw std::bad_alloc();
     }
     return handle(heldWhenDeleted(e, Kind::Emitter));
+}
+
+SoundHandle issue(vxsound::Sound* s) {
+    if (!s) return nullptr;
+    if (!handles.add(s, Kind::Sound)) {
+        s->release();
+        throw std::bad_alloc();
+    }
+    return handle(heldWhenDeleted(s, Kind::Sound));
 }
 
 }  // namespace vx

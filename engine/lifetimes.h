@@ -4,6 +4,10 @@
 
 #include "convert.h"
 
+namespace vxsound {
+class Sound;
+}
+
 namespace vx {
 
 // issue() registers an object as it is handed to the client and returns its
@@ -25,6 +29,8 @@ SelectorHandle issue(irr::scene::ITriangleSelector* selector, const irr::scene::
 // which first takes it off the system: the emitter keeps a plain pointer to it.
 EmitterHandle issue(irr::scene::IParticleEmitter* emitter, irr::scene::IParticleSystemSceneNode* system,
                     const irr::scene::ISceneNode* source);
+// A sound the engine handed back: live until the client deletes it.
+SoundHandle issue(vxsound::Sound* sound);
 
 // Ends a node and every node under it, with what ends with them; call it
 // before the nodes leave the scene.

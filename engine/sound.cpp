@@ -6,7 +6,6 @@
 // holds then stays live (as a finished sound) until ReleaseSound frees it;
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
-#include "quarantine.h"
 
 #include "sound/vxsound.h"
 
@@ -18,7 +17,6 @@ namespace vx {
 namespace {
 
 vxsound::Engine* soundEngine() { return context.SoundEngine; }
-SoundHandle handle(vxsound::Sound* s) { return reinterpret_cast<SoundHandle>(s); }
 vxsound::Vector3 vector3(float x, float y, float z) { return vxsound::Vector3{x, y, z}; }
 
 // 0 auto-detect, 1 streaming, 2 whole file; any other value lets the engine choose.
@@ -46,12 +44,7 @@ SoundHandle played(const char* function, const char* fileName, vxsound::Sound* s
         if (*why) fail(function, "cannot play \"%s\": %s", fileName, why);
         return nullptr;
     }
-    if (!handles.add(sound, Kind::Sound)) {
-        sound->release();
-        throw std::bad_alloc();
-    }
-    holdWhenDeleted(dynamic_cast<const void*>(sound), Kind::Sound);
-    return handle(sound);
+    return issue(sound);
 }
 
 // Gives back the library's reference; a second stop has nothing to do.

@@ -63,7 +63,7 @@ class Messages(unittest.TestCase):
         helper = 'bool Room::open(const char* function) {\n    fail(function, "no display");\n    return false;\n}\n'
         caller = 'int KeyDown(int k) try {\n    room.open(__func__);\n    return 0;\n}\nVX_CATCH(0)\n'
         guard = 'void notStarted(const char* function) { misuse(function, "the engine is not started"); }\n'
-        found, unplaced = read({"platform.cpp": helper, "input.cpp": caller, "handles.cpp": guard})
+        found, unplaced = read({"platform.cpp": helper, "input.cpp": caller, "refusals.cpp": guard})
         self.assertEqual(found["KeyDown"], [("fail", "no display")])
         self.assertEqual(unplaced, [])
 

@@ -4,7 +4,7 @@ sources, for the reference: every `fail(__func__, "...")` and
 of its own source file that it calls with `__func__` and that say them for
 the function they are given (`fail(function, "...")`), in any source,
 themselves or through the helpers they pass it on to. The shared guards
-(engine/handles.cpp: dead handles, null addresses, the engine not started),
+(engine/refusals.cpp: dead handles, null addresses, the engine not started),
 the file loaders (engine/loading.cpp) and the exception handler
 (engine/log.cpp) are described once for every function by rule instead.
 
@@ -13,7 +13,7 @@ gives (systemReason) as the system's text, of which one is named."""
 import os
 import re
 
-SHARED = {"handles.cpp", "loading.cpp", "log.cpp"}
+SHARED = {"refusals.cpp", "loading.cpp", "log.cpp"}
 SYSTEM_REASON = "the system's reason, e.g. no such file or directory"
 
 _LITERALS = r'((?:"(?:[^"\\]|\\.)*"\s*)+)'
