@@ -136,6 +136,17 @@ bool renderGlyphs(const char* fontPath, int pixelSize, const std::vector<std::ui
     return ok;
 }
 
+// Draws a glyph's cell with its upper-left corner at (x0, y0): white, its
+// coverage as alpha. True when ink falls on that corner texel.
+bool drawCell(const Glyph& g, int ascent, int cellHeight, Image& image, int x0, int y0) {
+    const int penX = -g.cellLeft();  // pen position within the cell
+    for (int cy = 0; cy < cellHeight; ++cy)
+        for (int cx = 0; cx < g.cellWidth(); ++cx)
+            if (const std::uint8_t a = g.at(cx - penX - g.left, cy - (ascent - g.top)))
+                image.at(x0 + cx, y0 + cy) = (static_cast<std::uint32_t>(a) << 24) | 0x00FFFFFF;
+    return g.at(-penX - g.left, -(ascent - g.top)) != 0;
+}
+
 // Lays the cells out and paints markers and glyphs. Fails when a glyph's ink
 // would lie on its cell's upper-left marker texel (the loader clears it).
 bool paint(const std::vector<Glyph>& glyphs, int ascent, int descent, Image& image) {
@@ -161,15 +172,7 @@ bool paint(const std::vector<Glyph>& glyphs, int ascent, int descent, Image& ima
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
         const int x0 = origin[i].first, y0 = origin[i].second, w = g.cellWidth();
-        const int penX = -g.cellLeft();  // pen position within the cell
-        for (int cy = 0; cy < cellHeight; ++cy) {
-            for (int cx = 0; cx < w; ++cx) {
-                const std::uint8_t a = g.at(cx - penX - g.left, cy - (ascent - g.top));
-                if (!a) continue;
-                if (cx == 0 && cy == 0) return false;
-                image.at(x0 + cx, y0 + cy) = (static_cast<std::uint32_t>(a) << 24) | 0x00FFFFFF;
-            }
-        }
+        if (drawCell(g, ascent, cellHeight, image, x0, y0)) return false;
         image.at(x0, y0) = UpperLeftMarker;
         image.at(x0 + w, y0 + cellHeight) = LowerRightMarker;
     }
@@ -211,11 +214,7 @@ std::vector<Placed> pack(const std::vector<Glyph>& glyphs, int ascent, int desce
             x = y = 0;
         }
         Image& image = textures.back();
-        const int penX = -g.cellLeft();
-        for (int cy = 0; cy < cellHeight; ++cy)
-            for (int cx = 0; cx < w; ++cx)
-                if (const std::uint8_t a = g.at(cx - penX - g.left, cy - (ascent - g.top)))
-                    image.at(x + cx, y + cy) = (static_cast<std::uint32_t>(a) << 24) | 0x00FFFFFF;
+        drawCell(g, ascent, cellHeight, image, x, y);
         placed.push_back(Placed{static_cast<int>(textures.size()) - 1, x, y});
         x += w + 1;
     }

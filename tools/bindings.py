@@ -8,6 +8,7 @@
 Each takes the hand-written part of its language from bindings/<language>/
 where it has one; the generated files are never committed.
 """
+import itertools
 import json
 import os
 import re
@@ -47,14 +48,27 @@ def language_type(a, scalars, text, wide, pointer):
     return scalars[a["type"]]
 
 
-def grouped_constants(desc):
-    """Each constant with the comment of its group before the first of the
-    group (None before the others): (group comment, constant)."""
+def headed(items, key, head):
+    """Each item with the lines that go before it: head(k) before the first
+    of each run of items of the same key k, nothing before the others."""
+    for k, run in itertools.groupby(items, key):
+        lines = head(k)
+        for item in run:
+            yield lines, item
+            lines = []
+
+
+def grouped_constants(desc, comment):
+    """Each constant with the lines before it: before the first of a group a
+    blank line and the group's comment (when it has one)."""
     docs = {g["name"]: g["doc"] for g in desc["constant_groups"]}
-    group = None
-    for c in desc["constants"]:
-        first, group = c["group"] != group, c["group"]
-        yield (docs.get(group, "") if first else None), c
+    return headed(desc["constants"], lambda c: c["group"],
+                  lambda g: [""] + ([comment(docs[g])] if docs.get(g) else []))
+
+
+def by_family(desc, heading):
+    """Each function with, before the first of a family, a blank line and heading(family)."""
+    return headed(desc["functions"], lambda f: f["family"], lambda fam: ["", heading(fam)])
 
 
 # ---- Python ------------------------------------------------------------------
@@ -93,11 +107,8 @@ def python(desc):
                    ", ".join('"%s": %d' % (f["name"], f["offset"]) for f in r["fields"])))
         out.append("")
     out.append("")
-    for doc, c in grouped_constants(desc):
-        if doc is not None:
-            out.append("")
-            if doc:
-                out.append("# %s" % doc)
+    for head, c in grouped_constants(desc, "# %s".__mod__):
+        out += head
         out.append("%s = %d%s" % (c["name"], c["value"], ("  # " + c["doc"]) if c["doc"] else ""))
     out.append("")
     out.append("")
@@ -122,7 +133,7 @@ def python(desc):
         line = "%s = bind(%r, %s, %s, %r, %s, %r)" % (f["name"], f["name"], restype, args, doc,
                                                      errcheck, tuple(names))
         # A function the Windows DLL leaves out is bound elsewhere only.
-        out.append(line if f.get("windows", True) else 'if sys.platform != "win32":\n    ' + line)
+        out.append(line if f["windows"] else 'if sys.platform != "win32":\n    ' + line)
     out.append("")
     out.append("__all__ = [name for name in dir() if not name.startswith('_')]")
     out.append("")
@@ -255,11 +266,8 @@ def pascal(desc):
            "unit vornix;", "", "{$mode objfpc}{$H+}", "", "interface", "", "const"]
     for key in ("major", "minor", "patch"):
         out.append("  VORNIX_VERSION_%s = %d;" % (key.upper(), v[key]))
-    for doc, c in grouped_constants(desc):
-        if doc is not None:
-            out.append("")
-            if doc:
-                out.append("  " + pascal_comment(doc))
+    for head, c in grouped_constants(desc, lambda doc: "  " + pascal_comment(doc)):
+        out += head
         value = ("LongWord(%d)" if c["type"] == "unsigned int" else "%d") % c["value"]
         out.append("  %s = %s;%s" % (c["name"], value, (" " + pascal_comment(c["doc"])) if c["doc"] else ""))
     out += ["", "type",
@@ -290,19 +298,16 @@ def pascal(desc):
         out.append("  end;")
         out.append("  P%s = ^%s;" % (r["name"], r["name"]))
     out.append("")
-    family = None
     overloads = []
-    for f in desc["functions"]:
-        if f["family"] != family:
-            family = f["family"]
-            out += ["", pascal_comment(family)]
+    for head, f in by_family(desc, pascal_comment):
+        out += head
         types = [pascal_type(a) for a in f["args"]]
         wide = any(a["kind"] == "wide text" for a in f["args"])
         out.append(pascal_comment(f["doc"]))
-        if not f.get("windows", True):
+        if not f["windows"]:
             out.append("{$ifndef WINDOWS} { not in the Windows DLL }")
         out.append(pascal_header(f, types) + " cdecl; external 'vornix' name '%s';%s" % (f["name"], " overload;" if wide else ""))
-        if not f.get("windows", True):
+        if not f["windows"]:
             out.append("{$endif}")
         if wide:
             wtypes = ["const UnicodeString" if a["kind"] == "wide text" else t for a, t in zip(f["args"], types)]
@@ -453,12 +458,8 @@ def csharp(desc):
         out.append("            typeof(%s), %d, new[] { %s }," % (r["name"], r["size"], ", ".join(
             '"%s", "%d"' % (f["name"], f["offset"]) for f in r["fields"])))
     out.append("        };")
-    family = None
-    for f in desc["functions"]:
-        if f["family"] != family:
-            family = f["family"]
-            out += ["", "        // ---- %s" % family]
-        out += cs_function(f, enums)
+    for head, f in by_family(desc, "        // ---- %s".__mod__):
+        out += head + cs_function(f, enums)
     out += ["    }", "", hand_written("csharp", "Vx.cs").rstrip("\n"), "}", ""]
     return "\n".join(out)
 
@@ -516,7 +517,7 @@ def cs_function(f, enums):
         result, attribute = "bool", "[return: MarshalAs(UnmanagedType.Bool)] "
     else:
         result = CS_SCALARS[r["type"]]
-    doc = "        /// <summary>%s%s</summary>" % (cs_comment(f["doc"]), "" if f.get("windows", True) else
+    doc = "        /// <summary>%s%s</summary>" % (cs_comment(f["doc"]), "" if f["windows"] else
                                                  " Not in the Windows DLL: use it on Linux only.")
     dll = '        [DllImport(Library, CallingConvention = CallingConvention.Cdecl, EntryPoint = "%s")]' % f["name"]
     if not converted:
@@ -583,11 +584,8 @@ def gambas(desc):
            gambas_comment("the functions by name. " + HEADER_NOTE), ""]
     for key in ("major", "minor", "patch"):
         out.append("Public Const VORNIX_VERSION_%s As Integer = %d" % (key.upper(), v[key]))
-    for doc, c in grouped_constants(desc):
-        if doc is not None:
-            out.append("")
-            if doc:
-                out.append(gambas_comment(doc))
+    for head, c in grouped_constants(desc, gambas_comment):
+        out += head
         value = c["value"] - (1 << 32) if c["value"] >= 1 << 31 else c["value"]
         note = c["doc"] + (" " if c["doc"] else "") + ("(%s as unsigned)" % hex(c["value"]) if value != c["value"] else "")
         out.append("Public Const %s As Integer = %d%s" % (c["name"], value, ("  " + gambas_comment(note)) if note else ""))
@@ -600,12 +598,8 @@ def gambas(desc):
             t = GAMBAS_SCALARS.get(f["type"]) or "Struct " + f["type"]
             out.append("  %s As %s" % (f["name"], t))
         out.append("End Struct")
-    family = None
-    for f in desc["functions"]:
-        if f["family"] != family:
-            family = f["family"]
-            out += ["", gambas_comment("---- " + family)]
-        out += gambas_function(f, desc)
+    for head, f in by_family(desc, lambda fam: gambas_comment("---- " + fam)):
+        out += head + gambas_function(f, desc)
     out += ["", hand_written("gambas", "vornix.gbs").rstrip("\n"), ""]
     return "\n".join(out)
 
