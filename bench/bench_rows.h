@@ -3,11 +3,20 @@
 // scripts/run-bench turns them into docs/benchmarks.md.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vxbench {
+
+// The figure at quantile q (0 to 1) of the figures, by nearest rank; 0 for none.
+inline double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)];
+}
 
 inline void row(const std::string& figure, const std::string& goal, const std::string& measured,
                 const std::string& ratio, const std::string& verdict) {

@@ -95,10 +95,7 @@ Result plainRound() {
     return {seconds(t0, t1), kFrames / seconds(f0, f1)};
 }
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
-}
+using vxbench::quantile;
 double median(const std::vector<double>& v) { return quantile(v, 0.5); }
 // The middle half of the per-round ratios: how far one round's figure can be trusted.
 std::string spread(const std::vector<double>& ratios) {

@@ -170,10 +170,7 @@ long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
     return n;
 }
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
-}
+using vxbench::quantile;
 
 struct Measured {
     std::vector<std::vector<double>> fps;     // [side][round]

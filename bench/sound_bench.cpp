@@ -142,9 +142,7 @@ void latencyRow() {
     }
     std::sort(latencies.begin(), latencies.end());
     std::sort(callUs.begin(), callUs.end());
-    auto at = [](const std::vector<double>& v, double q) {
-        return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)];
-    };
+    const auto at = vxbench::quantile;
     const double median = at(latencies, 0.5), q1 = at(latencies, 0.25), q3 = at(latencies, 0.75);
     const double worst = latencies.empty() ? 0.0 : latencies.back();
     // Lower is better here: met when even the upper quartile is within the goal.
