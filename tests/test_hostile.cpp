@@ -750,9 +750,8 @@ std::string onAnotherThread(Call call) {
 TEST_F(Hostile, CallsFromAnotherThreadAreRefused) {
     World world;
     ASSERT_TRUE(world.complete());
-    SoundHandle sound = Play2DSound(tone().c_str(), 1, 1, 1, 0, 0);
+    SoundHandle sound = world.args.sound;
     ASSERT_TRUE(sound);
-    world.args.sound = sound;
     SetObjectPosition(world.args.node, 1, 2, 3);
     const std::string expected = ": called from another thread than StartEngine's";
     int called = 0;

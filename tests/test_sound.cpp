@@ -44,7 +44,7 @@ std::string waveOutput() {
 const bool configured = [] {
     std::string conf = vxtest::tempPath("alsoft.conf");
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << waveOutput() << "\n";
-    vxtest::setEnvironment("ALSOFT_CONF", conf.c_str());
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
     return true;
 }();
 

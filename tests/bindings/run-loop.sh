@@ -38,16 +38,8 @@ shows_cube() {
   [ "$colours" -gt 1 ]
 }
 grab_until "$win" "$work/frame.png" 50 shows_cube || true
-"$wmclose" "$win"
+close_window "$wmclose" "$win" $program 100 || fail "the loop did not end when its window was closed"
 status=0
-for _ in $(seq 1 100); do
-  kill -0 $program 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $program 2>/dev/null; then
-  kill $program
-  fail "the loop did not end when its window was closed"
-fi
 wait $program || status=$?
 [ $status -eq 0 ] || fail "the program ended with status $status"
 [ "$colours" -gt 1 ] || fail "the window showed only the clear colour: no cube"

@@ -37,7 +37,8 @@ endforeach()
 # The walk example in the languages with bindings, run by the runner of its
 # language (tests/gallery/run-example.sh) against the bindings of this build;
 # its picture is docs/images/walk-<language>.png.
-foreach(walk "python;walk.py" "lua;walk.lua" "pascal;walk.pas" "csharp;walk.cs" "gambas;walk.gbs")
+foreach(walk IN LISTS VX_WALKS)
+  string(REPLACE ":" ";" walk ${walk})
   list(GET walk 0 language)
   list(GET walk 1 script)
   vx_add_gallery_test(walk-${language} ${language} ${CMAKE_SOURCE_DIR}/examples/${script})

@@ -11,14 +11,19 @@ set(VX_EXAMPLE_FRAMES 150)
 # without the fire 5 of the 88 do; one is allowed.
 set(VX_GALLERY_TOLERANCE 16:24:0.2)
 set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
+# The walk example in the languages with bindings (language:script in
+# examples/), run by tests/cmake/gallery.cmake besides the C one.
+set(VX_WALKS python:walk.py lua:walk.lua pascal:walk.pas csharp:walk.cs gambas:walk.gbs)
 # The walk's fall follows the engine's clock (gravity in units per second
 # per second) while its steps are so many units a frame: on flat ground its
 # picture is the same every run, but the fall after each step up a stair is
 # not. Its picture is taken after 120 frames (VX_EXAMPLE_FRAMES_<name>),
 # before the stairs: 32 runs, 16 at a time, gave the same picture to the
 # pixel; after 150, on the stairs, up to 68 squares of 768 differed.
-foreach(walk walk walk-python walk-lua walk-pascal walk-csharp walk-gambas)
-  set(VX_EXAMPLE_FRAMES_${walk} 120)
+set(VX_EXAMPLE_FRAMES_walk 120)
+foreach(walk IN LISTS VX_WALKS)
+  string(REGEX REPLACE ":.*" "" language ${walk})
+  set(VX_EXAMPLE_FRAMES_walk-${language} 120)
 endforeach()
 
 # vx_gallery_settings(name frames_var tolerance_var): the frame count and the

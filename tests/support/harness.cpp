@@ -4,6 +4,8 @@
 
 #include "gl.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

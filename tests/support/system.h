@@ -8,7 +8,5 @@ namespace vxtest {
 
 // A new folder of this process's own for the files the tests write.
 std::string makeTempFolder();
-// Sets an environment variable of this process.
-void setEnvironment(const char* name, const char* value);
 
 }  // namespace vxtest

@@ -22,6 +22,5 @@ std::string makeTempFolder() {
     return std::string(made ? made : "/tmp");
 }
 
-void setEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
 }  // namespace vxtest

@@ -16,6 +16,5 @@ std::string makeTempFolder() {
     }
 }
 
-void setEnvironment(const char* name, const char* value) { _putenv_s(name, value); }
 
 }  // namespace vxtest

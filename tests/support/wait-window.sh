@@ -35,3 +35,19 @@ grab_until() {
   done
   return 1
 }
+
+# close_window WMCLOSE WIN PID TRIES closes window WIN as a window manager
+# does (WMCLOSE) and waits for process PID to end, every 0.1 s, TRIES times at
+# most; when it has not ended by then, kills it and is false. The caller
+# waits for its exit status.
+close_window() {
+  local wmclose=$1 win=$2 pid=$3 tries=$4
+  "$wmclose" "$win"
+  for _ in $(seq 1 "$tries"); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill "$pid"
+  return 1
+}

@@ -22,12 +22,8 @@ shows_level() {
   [ "$spread" -gt 20 ]
 }
 grab_until "$win" "$work/bspmapdemo.png" 10 shows_level || true
-"$wmclose" "$win"
+close_window "$wmclose" "$win" $pid 100 || { echo "FAIL: the demo did not end when its window was closed"; exit 1; }
 status=0
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then
-  echo "FAIL: the demo did not end when its window was closed"; kill $pid; exit 1
-fi
 wait $pid || status=$?
 echo "window title: $title; picture's spread of grey: $spread/1000; exit status: $status"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; cat "$work/demo.log"; exit 1; }
