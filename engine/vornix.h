@@ -70,7 +70,7 @@
 /* The version of this interface. Programs built against one major version
  * run with any later library of that major version (libvornix.so.1). */
 #define VORNIX_VERSION_MAJOR 1
-#define VORNIX_VERSION_MINOR 2
+#define VORNIX_VERSION_MINOR 3
 #define VORNIX_VERSION_PATCH 0
 
 #include <wchar.h>
@@ -772,6 +772,15 @@ VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* ou
 VX_API NodeHandle CreateBillboard(float width, float height);
 /* Extension: a text label over the node (a child of it, at the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. With font 0 the built-in font is used; text: wide text; red, green, blue: 0-255. @red,green,blue 0..255 */
 VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_t* text, int red, int green, int blue);
+
+/* ---- Extensions -------------------------------------------------------- */
+/* Functions added in version 1.3 of the interface (VORNIX_4). */
+
+/* -- Placement, heading, picking and the window -- */
+
+/* -- 2D drawing, text, images and input -- */
+
+/* -- Scene, world and sound -- */
 
 
 #ifdef __cplusplus
