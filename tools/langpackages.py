@@ -26,7 +26,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import zipfile
 
 SUMMARY = "Small 3D game engine with a flat C interface"
 DESCRIPTION = ("Vornix Engine is a 3D game engine in one shared library whose every function takes and "
@@ -121,15 +120,18 @@ vornix = ["libvornix.so.1"]
 ''')
     with open(os.path.join(work, "setup.py"), "w", encoding="utf-8") as f:
         f.write(SETUP_PY)
-    before = set(os.listdir(out))
-    # No isolation: the build uses Debian's setuptools and wheel, and nothing is downloaded.
+    def wheels():
+        return [n for n in os.listdir(out) if n.startswith(f"vornix-{info['version']}-") and n.endswith(".whl")]
+    for old in wheels():
+        os.remove(os.path.join(out, old))
+    # No isolation: the build uses Debian's setuptools and wheel, and nothing
+    # is downloaded; the files' times are fixed, as Debian's tools fix them.
     run([PYTHON, "-m", "build", "--wheel", "--no-isolation", "--outdir", out, work],
         env=dict(os.environ, SOURCE_DATE_EPOCH="315532800"))
-    made = sorted(set(os.listdir(out)) - before) or [n for n in os.listdir(out) if n.endswith(".whl")]
-    wheels = [n for n in made if n.startswith(f"vornix-{info['version']}-") and n.endswith(".whl")]
-    if len(wheels) != 1:
-        fail(f"python3 -m build made {made}")
-    return os.path.join(out, wheels[0])
+    made = wheels()
+    if len(made) != 1:
+        fail(f"python3 -m build made {made or 'no wheel'}")
+    return os.path.join(out, made[0])
 
 
 # Mono reads the map beside Vornix.dll: in the restored package the library
