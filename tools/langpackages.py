@@ -163,6 +163,10 @@ def windows_rid(dll):
     return PE_MACHINES[machine]
 
 
+# vornix.dll is stripped as the Windows zip strips it, by the cross
+# toolchain's strip; the DLLs it loads come stripped from their builds.
+WINDOWS_STRIP = {"win-x64": "x86_64-w64-mingw32-strip", "win-x86": "i686-w64-mingw32-strip"}
+
 WINDOWS_DLLS = ["vornix.dll", "OpenAL32.dll", "libsndfile.dll", "libmpg123-0.dll"]
 
 
@@ -189,6 +193,9 @@ def nuget(info, out, work, windows_build):
             if not os.path.exists(source):
                 fail(f"{source} is missing from the Windows build")
             shutil.copyfile(source, os.path.join(native, dll))
+        if windows not in WINDOWS_STRIP:
+            fail(f"no strip for {windows}")
+        run([WINDOWS_STRIP[windows], "--strip-unneeded", os.path.join(native, "vornix.dll")])
     platforms = f"{rid} and {windows}" if windows else rid
     with open(os.path.join(work, "Vornix.nuspec"), "w", encoding="utf-8") as f:
         f.write(f'''<?xml version="1.0" encoding="utf-8"?>

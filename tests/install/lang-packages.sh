@@ -84,6 +84,16 @@ check_nuget() {
                                 runtimes/win-x64/native/libsndfile.dll runtimes/win-x64/native/libmpg123-0.dll)
   for f in "${wanted[@]}"; do grep -qx "$f" contents || fail "the package has no $f: $(cat contents)"; done
   if [ -z "$windows" ] && grep -q '^runtimes/win-x64/' contents; then fail "a package made without the Windows build holds win-x64 files"; fi
+  if [ -n "$windows" ]; then
+    # Stripped, the DLL still exports every function of the interface.
+    unzip -q -d unpacked "$made" runtimes/win-x64/native/vornix.dll
+    x86_64-w64-mingw32-objdump -p unpacked/runtimes/win-x64/native/vornix.dll |
+      sed -n 's/^\s*\[ *[0-9]*\] \(\S*\)$/\1/p' | sort >exported
+    sed -n 's/^    \(\S*\)$/\1/p' "$build/vornix.def" | sort >interface
+    diff -u interface exported >exports.diff || { cat exports.diff >&2; fail "the packaged vornix.dll does not export the interface"; }
+    [ "$(stat -c %s unpacked/runtimes/win-x64/native/vornix.dll)" -lt "$(stat -c %s "$windows/vornix.dll")" ] ||
+      fail "the packaged vornix.dll is not stripped"
+  fi
 
   # Restored as a project restores it: from a folder feed and no other source.
   mkdir feed
