@@ -10,13 +10,18 @@ WINDOWS_ARCH  ?= x86_64
 WINDOWS_BUILD ?= build-windows$(if $(filter i686,$(WINDOWS_ARCH)),-i686)
 WINDOWS       ?= $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),1)
 
-.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
-        windows package-windows test-windows
+.PHONY: all deps deps-packaging configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
+        windows package-windows test-windows wheel nuget rock packages-lang
 
 all: build
 
 deps:
 	@bash scripts/install-deps
+
+# The tools that make and install each language's package (make wheel, nuget,
+# rock) and the tests that use them.
+deps-packaging: deps
+	@bash scripts/install-deps --packaging
 
 # CMake's own lines are dropped; its warnings and errors still show.
 configure: deps
@@ -26,7 +31,7 @@ build: configure
 	@$(QUIET_BUILD) $(BUILD)
 
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
-test: build
+test: build deps-packaging
 	@cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j$(JOBS)
 	@if [ "$(WINDOWS)" = 1 ]; then $(MAKE) --no-print-directory test-windows; fi
 
@@ -93,6 +98,16 @@ install: configure
 package: configure
 	@$(QUIET_BUILD) $(BUILD) vornix bspmapdemo media bindings
 	@python3 tools/debs.py $(BUILD) $(BUILD)/packages | sed 's|^$(CURDIR)/||; s/^/Package: /'
+
+# Each language's own package, in $(BUILD)/packages/ (tools/langpackages.py):
+# the Python wheel (pip install), the NuGet package (with the win-x64 DLLs
+# when $(WINDOWS_BUILD)/ holds a Windows build) and the LuaRocks folder
+# (luarocks make). packages-lang makes all three.
+wheel nuget rock: configure deps-packaging
+	@$(QUIET_BUILD) $(BUILD) vornix bindings
+	@python3 tools/langpackages.py $@ $(BUILD) $(BUILD)/packages $(if $(filter nuget,$@),$(WINDOWS_BUILD)) | sed 's|^$(CURDIR)/||; s/^/Package: /'
+
+packages-lang: wheel nuget rock
 
 # Rewrites docs/reference.md and docs/cheatsheet.md from the header.
 docs: configure

@@ -11,7 +11,8 @@
 #            share/vornix/pascal/vornix.pas  the Free Pascal unit (source)
 #            share/vornix/gambas/vornix.gbs  the Gambas module a script includes
 #            share/doc/vornix/               the README and docs/
-#   python   lib/python3/dist-packages/vornix/  the Python binding
+#   python   lib/python3/dist-packages/vornix/  the Python binding (under
+#            /usr/local lib/python3.X/dist-packages/, where python3 looks)
 #   csharp   share/vornix/csharp/            the C# binding: Vornix.cs, and Vornix.dll
 #                                            with its Mono dllmap Vornix.dll.config
 #   demo     bin/bspmapdemo                  runs the demo from share/vornix
@@ -101,9 +102,25 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOT
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vornix COMPONENT dev)
 
 # The interface's description and the bindings written from it.
-set(VX_INSTALL_PYTHONDIR lib/python3/dist-packages)
 install(FILES ${VX_INTERFACE_JSON} DESTINATION ${VX_INSTALL_DATADIR} COMPONENT dev)
-install(DIRECTORY ${VX_PYTHON_PACKAGE} DESTINATION ${VX_INSTALL_PYTHONDIR} COMPONENT python PATTERN __pycache__ EXCLUDE)
+# The Python package goes where the system's python3 looks under the prefix
+# given to `cmake --install`: the first of its site folders there (Debian's
+# lib/python3/dist-packages under /usr, lib/python3.X/dist-packages under
+# /usr/local); under any other prefix lib/python3/dist-packages, which the
+# user names in PYTHONPATH.
+execute_process(COMMAND ${VX_PYTHON} -c "import site; print(';'.join(site.getsitepackages()))"
+  OUTPUT_VARIABLE VX_PYTHON_SITE_DIRS OUTPUT_STRIP_TRAILING_WHITESPACE)
+install(CODE "
+  set(_vx_python_dir \"\${CMAKE_INSTALL_PREFIX}/lib/python3/dist-packages\")
+  get_filename_component(_vx_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+  foreach(_vx_site IN ITEMS ${VX_PYTHON_SITE_DIRS})
+    string(FIND \"\${_vx_site}\" \"\${_vx_prefix}/lib/\" _vx_at)
+    if(_vx_at EQUAL 0)
+      set(_vx_python_dir \"\${_vx_site}\")
+      break()
+    endif()
+  endforeach()
+  file(INSTALL \"${VX_PYTHON_PACKAGE}\" DESTINATION \"\${_vx_python_dir}\" PATTERN __pycache__ EXCLUDE)" COMPONENT python)
 install(FILES ${VX_LUA_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1 COMPONENT dev)
 install(FILES ${VX_PASCAL_UNIT} DESTINATION ${VX_INSTALL_DATADIR}/pascal COMPONENT dev)
 install(FILES ${VX_GAMBAS_DIR}/vornix.gbs DESTINATION ${VX_INSTALL_DATADIR}/gambas COMPONENT dev)

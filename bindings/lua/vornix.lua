@@ -6,9 +6,10 @@ local multiarch = ({ x64 = "x86_64-linux-gnu", x86 = "i386-linux-gnu", arm64 = "
                      arm = "arm-linux-gnueabihf" })[jit.arch] or ""
 
 -- VORNIX_LIBRARY when set; else the library next to this module or in a
--- folder above it (or that folder's lib/ or its multiarch folder): the build
--- tree holds it one folder up, an installed prefix in lib/x86_64-linux-gnu/
--- three up; else the loader's own search.
+-- folder above it (or that folder's lib/, its multiarch folder or LuaRocks'
+-- lib/lua/5.1/): the build tree holds it one folder up, an installed prefix
+-- in lib/x86_64-linux-gnu/ three up, a LuaRocks tree in lib/lua/5.1/ three
+-- up; else the loader's own search.
 local function find_library()
   local given = os.getenv("VORNIX_LIBRARY")
   if given and given ~= "" then return given end
@@ -17,7 +18,8 @@ local function find_library()
     local folder = source:sub(2):match("^(.*)/[^/]*$") or "."
     for _ = 1, 5 do
       for _, candidate in ipairs({ folder .. "/libvornix.so.1", folder .. "/lib/libvornix.so.1",
-                                   folder .. "/lib/" .. multiarch .. "/libvornix.so.1" }) do
+                                   folder .. "/lib/" .. multiarch .. "/libvornix.so.1",
+                                   folder .. "/lib/lua/5.1/libvornix.so.1" }) do
         local f = io.open(candidate, "rb")
         if f then
           f:close()

@@ -176,6 +176,26 @@ check_install() {
   [ -f stage/opt/vornix/$libdir/libvornix.so.$version ] || fail "the staged install has no library"
   grep -qx 'prefix=/opt/vornix' stage/opt/vornix/$libdir/pkgconfig/vornix.pc || fail "the staged vornix.pc does not name /opt/vornix"
   ok "staged under DESTDIR for /opt/vornix"
+
+  # The Python package staged for /usr and for /usr/local lands where the
+  # system's python3 looks: its own site logic, run on the staged root.
+  local system found root=$work/stage-python
+  for system in /usr /usr/local; do
+    DESTDIR=$root quiet stage-python.log cmake --install "$build" --component python --prefix "$system"
+  done
+  python_finds() {
+    "$python" -S -c 'import importlib.util, site, sys
+site.addsitepackages(set(), [sys.argv[1]])
+spec = importlib.util.find_spec("vornix")
+print(spec.origin if spec else "nowhere")' "$root/usr"
+  }
+  found=$(python_finds)
+  [[ $found == "$root"/usr/local/lib/python3.*/dist-packages/vornix/__init__.py ]] ||
+    fail "python3 finds the package staged for /usr/local $found"
+  rm -r "$root/usr/local"
+  found=$(python_finds)
+  [ "$found" = "$root/usr/lib/python3/dist-packages/vornix/__init__.py" ] || fail "python3 finds the package staged for /usr $found"
+  ok "the Python package installed for /usr and /usr/local is where python3 looks"
 }
 
 check_package() {
