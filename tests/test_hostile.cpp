@@ -7,6 +7,10 @@
 
 #include "quarantine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <sndfile.h>
 
 #include <cstdint>
@@ -664,6 +668,23 @@ void expectStaleDead(const Subject& s, const char* pattern, const std::vector<vo
 }
 
 }  // namespace
+
+// Held blocks are not freed, so AddressSanitizer would not see a read of a
+// dead object through them: they are poisoned while held instead.
+TEST_F(Hostile, HeldBlocksAreSeenByAddressSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only an AddressSanitizer build (make test-asan) poisons memory";
+#else
+    if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+    for (const Subject& s : subjects) {
+        void* h = s.make();
+        ASSERT_TRUE(h) << s.name;
+        EXPECT_FALSE(__asan_address_is_poisoned(h)) << s.name << ": live";
+        s.end(h);
+        EXPECT_TRUE(__asan_address_is_poisoned(h)) << s.name << ": held after its end";
+    }
+#endif
+}
 
 TEST_F(Hostile, StaleHandlesStayDeadWhileTheirAddressesWouldBeReused) {
     if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
