@@ -797,11 +797,13 @@ TEST_F(Hostile, CallsFromAnotherThreadAreRefused) {
         EXPECT_NE(vx::handles.kindOf(h), vx::Kind::None) << h;
     EXPECT_EQ(ObjectPositionX(world.args.node), 1.0f);
     EXPECT_EQ(GetPlayLength(sound), 500u);
-    // Once both engines are stopped the library is no thread's: another
-    // thread's call is taken (and finds the engines stopped).
+    // With the engine stopped and the sound engine still running, the library
+    // is still the first thread's; once both are stopped it is no thread's:
+    // another thread's call is taken (and finds the engines stopped).
     ReleaseSound(sound);
-    StopSoundEngine();
     StopEngine();
+    EXPECT_EQ(onAnotherThread([] { SetGlobalVolume(0.5f); }), "SetGlobalVolume" + expected);
+    StopSoundEngine();
     EXPECT_EQ(onAnotherThread([] {
                   ClearErrorText();
                   KeyEventAvailable();
