@@ -686,6 +686,26 @@ TEST_F(Hostile, HeldBlocksAreSeenByAddressSanitizer) {
 #endif
 }
 
+// The hold's bound: a deleted node's block goes back to the heap when the
+// 1024th younger block of its kind comes, not before. Told by the bytes held:
+// with the nodes' queue full of cubes, a light's block coming in (and the
+// oldest cube's going) changes them by the difference of their sizes, and
+// back again when the light's block goes.
+TEST_F(Hostile, AHeldBlockGoesBackAfterTheBoundOfYoungerOnes) {
+    for (int i = 0; i < 1024; ++i) ObjectDelete(CreateCube(1));
+    const std::size_t full = vx::quarantineStats().bytes;
+    ObjectDelete(CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10));
+    const std::size_t withLight = vx::quarantineStats().bytes;
+    ASSERT_NE(withLight, full) << "a light's block and a cube's are of one size: this cannot tell";
+    int younger = 0;
+    while (vx::quarantineStats().bytes == withLight && younger < 5000) {
+        ObjectDelete(CreateCube(1));
+        ++younger;
+    }
+    EXPECT_EQ(younger, 1024) << "younger cubes' blocks until the light's went back";
+    EXPECT_EQ(vx::quarantineStats().bytes, full);
+}
+
 TEST_F(Hostile, StaleHandlesStayDeadWhileTheirAddressesWouldBeReused) {
     if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
     for (const Subject& s : subjects) {
