@@ -33,7 +33,9 @@ build: configure
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
 test: build deps-packaging
 	@cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j$(JOBS)
-	@if [ "$(WINDOWS)" = 1 ]; then $(MAKE) --no-print-directory test-windows; fi
+	@if [ "$(WINDOWS)" = 1 ]; then \
+	  echo "make test: the Windows build's tests under Wine too ($(if $(filter command line,$(origin WINDOWS)),WINDOWS=1 given,$(WINDOWS_BUILD)/ exists); WINDOWS=0 leaves them out)"; \
+	  $(MAKE) --no-print-directory test-windows; fi
 
 # The Windows SDK, cross-built: vornix.dll with its import library and .def,
 # the DLLs it needs, the examples and the demo as .exe, in $(WINDOWS_BUILD)/.
@@ -116,6 +118,7 @@ docs: configure
 	@git status --short docs/reference.md docs/cheatsheet.md README.md 2>/dev/null | sed 's/^/changed: /' || true
 
 bench: deps windows  # the Windows build for the frame ratio under Wine
+	@echo "make bench: the Windows build ($(WINDOWS_BUILD)/) is built too, for the frame rate under Wine"
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_BENCHMARKS=ON >/dev/null
 	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench

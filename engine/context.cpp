@@ -405,7 +405,7 @@ int SaveScreenShot(const char* fileName) try {
     const int error = file.close();
     if (written && !error) return 1;
     // No half-written image is left behind.
-    std::remove(fileName);
+    removeFile(fileName);
     const char* heard = attempt.takeReason();
     if (error)
         fail(__func__, "cannot write \"%s\": %s", fileName, systemReason(error, reason, sizeof reason));

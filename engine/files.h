@@ -11,6 +11,9 @@ namespace vx {
 // taken in the ANSI code page, as older programs pass names.
 std::FILE* openFile(const char* name, const char* mode);
 
+// Removes the file of a name in UTF-8 (as openFile takes it); true when removed.
+bool removeFile(const char* name);
+
 // What a name is in the system's file system, looked at without opening it
 // (opening a FIFO would wait for a writer).
 enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };

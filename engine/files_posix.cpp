@@ -6,6 +6,8 @@ namespace vx {
 
 std::FILE* openFile(const char* name, const char* mode) { return std::fopen(name, mode); }
 
+bool removeFile(const char* name) { return std::remove(name) == 0; }
+
 FileKind fileKind(const char* name) {
     struct stat info {};
     if (stat(name, &info) != 0) return FileKind::Missing;

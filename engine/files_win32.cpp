@@ -27,6 +27,11 @@ std::FILE* openFile(const char* name, const char* mode) {
     return _wfopen(wide.c_str(), wideMode.c_str());
 }
 
+bool removeFile(const char* name) {
+    const std::wstring wide = utf16(name);
+    return (wide.empty() ? std::remove(name) : _wremove(wide.c_str())) == 0;
+}
+
 // Windows' file system has files and folders; devices are named apart
 // (\\.\...) and are not found by a plain name.
 FileKind fileKind(const char* name) {

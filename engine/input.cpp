@@ -62,6 +62,9 @@ void passToActiveCamera(const irr::SEvent& event) {
     if (irr::scene::ICameraSceneNode* camera = context.SceneManager->getActiveCamera()) camera->OnEvent(event);
 }
 
+// The device's one receiver: it stacks each key and mouse event onto its
+// queue, for the client to read in order, and hands it on to the active
+// camera; Irrlicht's log lines come through it to the library's log.
 class StackedEventReceiver : public irr::IEventReceiver {
 public:
     bool OnEvent(const irr::SEvent& event) override {

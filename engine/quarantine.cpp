@@ -9,6 +9,16 @@
 #include <mutex>
 #include <new>
 
+// Under AddressSanitizer a held block is poisoned, so that a read of a dead
+// object through a stale pointer is reported as a use after free would be
+// without the hold.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace vx {
 namespace {
 
@@ -33,12 +43,14 @@ struct Queue {
     void take(Block block, Totals& totals) {
         if (count == kQuarantined) {
             const Block oldest = ring[next];
+            ASAN_UNPOISON_MEMORY_REGION(oldest.memory, oldest.size);
             ::operator delete(oldest.memory);
             totals.bytes -= oldest.size;
             --totals.blocks;
         } else {
             ++count;
         }
+        ASAN_POISON_MEMORY_REGION(block.memory, block.size);
         ring[next] = block;
         next = (next + 1) % kQuarantined;
         totals.bytes += block.size;

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace vx {
 
@@ -84,17 +83,16 @@ void Handles::remove(const void* object) {
 }
 
 void Handles::keepOnly(Kind kind) {
-    std::vector<std::uintptr_t> kept;
-    forEach([&](void* object, Kind k) {
-        if (k == kind) kept.push_back(reinterpret_cast<std::uintptr_t>(object) | static_cast<std::uintptr_t>(k));
-    });
-    std::memset(slots_, 0, (mask_ + 1) * sizeof *slots_);
-    count_ = 0;
-    ++version_;
-    for (std::uintptr_t slot : kept) {
-        place(slot);
-        ++count_;
+    // In place, without allocating (StopEngine runs it, and may not fail
+    // half way): each entry of another kind is removed, and the removal may
+    // pull a later entry back into the slot just emptied, so the slot is
+    // looked at again. Entries pulled back into slots already passed are
+    // ones already kept.
+    for (std::size_t i = 0; i <= mask_; ++i) {
+        while (slots_[i] && static_cast<Kind>(slots_[i] & kKindBits) != kind)
+            remove(reinterpret_cast<void*>(slots_[i] & ~kKindBits));
     }
+    ++version_;
 }
 
 void Handles::clear() {

@@ -58,6 +58,10 @@
  *    returns 0 or the empty value and says "called from another thread than
  *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
  *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
+ *  - StartEngine tunes the C library's heap to keep about 64 MiB of its top
+ *    mapped rather than give it back to the kernel after every frame (the
+ *    OpenGL driver's allocations rise and fall by megabytes a frame).
+ *    VORNIX_HEAP_PAD=0 in the environment leaves the C library's own tuning.
  *  - File names are UTF-8 on every platform. On Windows a name that is not
  *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
  *    wchar_t text is UTF-16 there (2 bytes), UCS-4 on Linux.

@@ -465,15 +465,16 @@ protected:
 // Dropped from 100 above the floor, the body falls as gravity says, whatever
 // the frame rate, and comes to rest standing on the floor within a second.
 TEST_F(Walking, DroppedBodyFallsByItsGravityAndLandsOnTheFloor) {
-    for (const irr::u32 step : {5u, 20u, 40u}) {
+    for (const irr::u32 step : {5u, 20u, 40u, 200u}) {
         NodeHandle camera = walker(100, 100, -100);
         HeldClock clock;
         clock.frameAfter(step);  // the response starts from here
         EXPECT_EQ(ObjectOnGround(camera), 0);
         clock.run(200, step);
-        // 0.2 s under 500 units/s/s: 10 units down (each frame falls at least
-        // a hair's breadth).
-        EXPECT_NEAR(100.f - ObjectPositionY(camera), 0.5f * gravity * 0.2f * 0.2f, 1.f) << step << " ms frames";
+        // 0.2 s under 500 units/s/s: 10 units down, ½gt², in one frame as in
+        // forty (each frame falls at least a hair's breadth, 0.04 here: the
+        // first three of 5 ms fall less).
+        EXPECT_NEAR(100.f - ObjectPositionY(camera), 0.5f * gravity * 0.2f * 0.2f, 0.15f) << step << " ms frames";
         EXPECT_EQ(ObjectOnGround(camera), 0);
         clock.run(800, step);
         EXPECT_NEAR(ObjectPositionY(camera), standing, 0.1f) << step << " ms frames";

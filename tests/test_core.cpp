@@ -331,5 +331,14 @@ TEST(SaveScreenShot, SaysWhyNothingWasWritten) {
     EXPECT_STREQ(GetErrorText(), "SaveScreenShot: cannot write \"/no-such-folder/shot.png\": no such file or directory");
     EXPECT_EQ(SaveScreenShot(nullptr), 0);
     EXPECT_STREQ(GetErrorText(), "SaveScreenShot: fileName is a null address");
+    // A write that fails half way (a full disk: here a name that leads to
+    // /dev/full) leaves nothing behind under the name.
+    const std::string full = vxtest::tempPath("Größe voll.png");
+    std::remove(full.c_str());
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+    EXPECT_EQ(SaveScreenShot(full.c_str()), 0);
+    EXPECT_NE(std::strstr(GetErrorText(), "no space left on device"), nullptr) << GetErrorText();
+    EXPECT_NE(access(full.c_str(), F_OK), 0) << "the half-written file is still there";
+    std::remove(full.c_str());
     StopEngine();
 }

@@ -179,32 +179,53 @@ double changed(const Image& a, const Image& b) {
     return static_cast<double>(n) / a.px.size();
 }
 
+// Captures the window until what it shows passes the check (or the time is
+// up): the last capture.
+template <typename Check>
+Image captureUntil(const Demo& demo, Check check, int ms = 20000) {
+    Image img = demo.capture();
+    for (int waited = 0; !check(img) && waited < ms; waited += 50) {
+        pause(50);
+        img = demo.capture();
+    }
+    return img;
+}
+
+// The view stands still: two captures a frame or two apart are the same.
+Image captureSettled(const Demo& demo) {
+    Image last = demo.capture();
+    return captureUntil(demo, [&](const Image& img) {
+        const bool same = changed(last, img) < 0.001;
+        last = img;
+        return same;
+    });
+}
+
 }  // namespace
 
 TEST(Demo, WalksTurnsShowsFrameRateAndClosesCleanly) {
     Demo demo(VX_BUILD_DIR);
     ASSERT_NE(demo.display(), nullptr) << "no X display";
     ASSERT_TRUE(demo.findWindow()) << "the demo opened no window";
-    pause(2500);  // let it load and settle
+    // Loaded: the level covers the view.
+    const Image loaded = captureUntil(demo, [](const Image& img) { return skyFraction(img) < 0.10; });
+    EXPECT_LT(skyFraction(loaded), 0.10) << "the level should cover the view";
 
     const std::regex title(std::string("^") + kPrefix + "(0|-?[1-9][0-9]*)$");
     EXPECT_TRUE(std::regex_match(demo.title(), title)) << demo.title();
 
     demo.focus();
-    pause(500);
-    const Image start = demo.capture();
+    const Image start = captureSettled(demo);
     ASSERT_EQ(start.w, 800);
     ASSERT_EQ(start.h, 600);
     EXPECT_LT(skyFraction(start), 0.10) << "the level should cover the view";
 
     demo.holdKey(XK_Up, 600);
-    pause(400);
-    const Image walked = demo.capture();
+    const Image walked = captureUntil(demo, [&](const Image& img) { return changed(start, img) > 0.05; });
     EXPECT_GT(changed(start, walked), 0.05) << "holding the up arrow should walk the camera";
 
     demo.moveMouse(150, 8);
-    pause(400);
-    const Image turned = demo.capture();
+    const Image turned = captureUntil(demo, [&](const Image& img) { return changed(walked, img) > 0.05; });
     EXPECT_GT(changed(walked, turned), 0.05) << "moving the mouse should turn the camera";
 
     EXPECT_TRUE(std::regex_match(demo.title(), title)) << demo.title();
@@ -219,8 +240,7 @@ TEST(Demo, WithoutMediaStillOpensClearsSaysWhyAndExits) {
     const std::string errors = std::string(dir) + ".stderr";
     Demo demo(dir, errors);
     ASSERT_TRUE(demo.findWindow());
-    pause(1500);
-    const Image img = demo.capture();
+    const Image img = captureUntil(demo, [](const Image& i) { return skyFraction(i) > 0.99; });
     ASSERT_FALSE(img.px.empty());
     EXPECT_GT(skyFraction(img), 0.99);
     EXPECT_TRUE(std::regex_match(demo.title(), std::regex(std::string("^") + kPrefix + "(0|[1-9][0-9]*)$")));

@@ -7,6 +7,10 @@
 
 #include "quarantine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <sndfile.h>
 
 #include <cstdint>
@@ -665,6 +669,43 @@ void expectStaleDead(const Subject& s, const char* pattern, const std::vector<vo
 
 }  // namespace
 
+// Held blocks are not freed, so AddressSanitizer would not see a read of a
+// dead object through them: they are poisoned while held instead.
+TEST_F(Hostile, HeldBlocksAreSeenByAddressSanitizer) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only an AddressSanitizer build (make test-asan) poisons memory";
+#else
+    if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
+    for (const Subject& s : subjects) {
+        void* h = s.make();
+        ASSERT_TRUE(h) << s.name;
+        EXPECT_FALSE(__asan_address_is_poisoned(h)) << s.name << ": live";
+        s.end(h);
+        EXPECT_TRUE(__asan_address_is_poisoned(h)) << s.name << ": held after its end";
+    }
+#endif
+}
+
+// The hold's bound: a deleted node's block goes back to the heap when the
+// 1024th younger block of its kind comes, not before. Told by the bytes held:
+// with the nodes' queue full of cubes, a light's block coming in (and the
+// oldest cube's going) changes them by the difference of their sizes, and
+// back again when the light's block goes.
+TEST_F(Hostile, AHeldBlockGoesBackAfterTheBoundOfYoungerOnes) {
+    for (int i = 0; i < 1024; ++i) ObjectDelete(CreateCube(1));
+    const std::size_t full = vx::quarantineStats().bytes;
+    ObjectDelete(CreateLight(nullptr, 0, 0, 0, 1, 1, 1, 10));
+    const std::size_t withLight = vx::quarantineStats().bytes;
+    ASSERT_NE(withLight, full) << "a light's block and a cube's are of one size: this cannot tell";
+    int younger = 0;
+    while (vx::quarantineStats().bytes == withLight && younger < 5000) {
+        ObjectDelete(CreateCube(1));
+        ++younger;
+    }
+    EXPECT_EQ(younger, 1024) << "younger cubes' blocks until the light's went back";
+    EXPECT_EQ(vx::quarantineStats().bytes, full);
+}
+
 TEST_F(Hostile, StaleHandlesStayDeadWhileTheirAddressesWouldBeReused) {
     if (!vx::context.SoundEngine) vx::context.SoundEngine = vxsound::createLoopbackEngine(0);
     for (const Subject& s : subjects) {
@@ -776,11 +817,13 @@ TEST_F(Hostile, CallsFromAnotherThreadAreRefused) {
         EXPECT_NE(vx::handles.kindOf(h), vx::Kind::None) << h;
     EXPECT_EQ(ObjectPositionX(world.args.node), 1.0f);
     EXPECT_EQ(GetPlayLength(sound), 500u);
-    // Once both engines are stopped the library is no thread's: another
-    // thread's call is taken (and finds the engines stopped).
+    // With the engine stopped and the sound engine still running, the library
+    // is still the first thread's; once both are stopped it is no thread's:
+    // another thread's call is taken (and finds the engines stopped).
     ReleaseSound(sound);
-    StopSoundEngine();
     StopEngine();
+    EXPECT_EQ(onAnotherThread([] { SetGlobalVolume(0.5f); }), "SetGlobalVolume" + expected);
+    StopSoundEngine();
     EXPECT_EQ(onAnotherThread([] {
                   ClearErrorText();
                   KeyEventAvailable();

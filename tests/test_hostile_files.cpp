@@ -6,7 +6,10 @@
 // a sanitizer report. Each loads with a small stack (VX_LOADFILE_STACK_KB,
 // a quarter of the smallest a thread is commonly given, more under the
 // sanitizers' larger frames): a loader that follows a file's nesting by
-// recursion must stop at a depth no real file reaches, well inside it.
+// recursion must stop at a depth no real file reaches, well inside it. Each
+// file's verdict, loaded or refused, is the one tests/data/hostile-verdicts.txt
+// pins: a mend that makes a loader refuse what it read, or read what it
+// refused, shows.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -61,6 +65,19 @@ std::vector<Load> hostileFiles() {
     }
     std::sort(runs.begin(), runs.end(), [](const Load& a, const Load& b) { return a.file < b.file; });
     return runs;
+}
+
+// "mesh/name.b3d" -> "refused", from the verdicts file ('#' starts a comment).
+std::map<std::string, std::string> pinnedVerdicts() {
+    std::map<std::string, std::string> verdicts;
+    std::ifstream in(VX_HOSTILE_VERDICTS);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.rfind(' ');
+        if (space == std::string::npos) continue;
+        verdicts[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return verdicts;
 }
 
 // Loads one file in a child process; a child still running after the time
@@ -128,16 +145,29 @@ TEST(HostileFiles, EachLoadsOrIsRefusedWithoutEndingTheProcess) {
     const std::vector<Load>& runs = loadedOnce();
     ASSERT_GT(runs.size(), 50u) << "no hostile files found in " << VX_HOSTILE_DIR;
 
+    std::map<std::string, std::string> pinned = pinnedVerdicts();
+    ASSERT_FALSE(pinned.empty()) << "no verdicts in " << VX_HOSTILE_VERDICTS;
     for (const Load& run : runs) {
         SCOPED_TRACE(run.mode + " " + run.file.string());
+        const std::string name = fs::relative(run.file, VX_HOSTILE_DIR).generic_string();
+        const auto want = pinned.find(name);
+        const std::string wanted = want == pinned.end() ? "" : want->second;
+        if (want != pinned.end()) pinned.erase(want);
         EXPECT_FALSE(run.hung) << "did not finish:\n" << run.output;
         if (run.hung) continue;
         ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-        const bool answered = run.output.find("loaded\n") != std::string::npos ||
-                              run.output.find("refused\n") != std::string::npos;
-        EXPECT_TRUE(answered) << run.output;
+        const std::string verdict = run.output.find("loaded\n") != std::string::npos    ? "loaded"
+                                    : run.output.find("refused\n") != std::string::npos ? "refused"
+                                                                                        : "no verdict";
+        if (wanted.empty())
+            ADD_FAILURE() << "no verdict pinned for " << name << " in " << VX_HOSTILE_VERDICTS
+                          << ": it was " << verdict << "\n" << run.output;
+        else
+            EXPECT_EQ(verdict, wanted) << run.output;
     }
+    for (const auto& [name, verdict] : pinned)
+        ADD_FAILURE() << VX_HOSTILE_VERDICTS << " pins " << name << " (" << verdict << "), which is not there";
 }
 
 // A refused file says why, in the words a game's author reads: the loading

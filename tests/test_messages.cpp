@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +172,18 @@ TEST_F(Messages, RefusedHandlesSayWhatTheyAre) {
               "vornix: SetObjectPosition: " + address(texture) + " is a texture, not a scene node\n");
     EXPECT_EQ(lineOf([&] { SetObjectPosition(dead, 1, 2, 3); }),
               "vornix: SetObjectPosition: " + address(dead) + " is not a live scene node\n");
+    // "an" before a vowel, what was given or what was wanted.
+    NodeHandle particles = CreateParticle(0, nullptr, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+    EmitterHandle emitter = SetParticleEmitter(particles, -1, 0, -1, 1, 0, 1, 0, 0.01f, 0, 10, 20, 255, 255, 255,
+                                               255, 255, 255, 500, 1000, 0);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(lineOf([&] { SetObjectPosition(reinterpret_cast<NodeHandle>(emitter), 1, 2, 3); }),
+              "vornix: SetObjectPosition: " + address(emitter) + " is an emitter, not a scene node\n");
+    EXPECT_EQ(lineOf([&] {
+                  SetParticleEmitterAnimated(particles, cube, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0.01f, 0, 10, 20, 255, 255,
+                                             255, 255, 255, 255, 500, 1000, 0);
+              }),
+              "vornix: SetParticleEmitterAnimated: " + address(cube) + " is a cube, not an animated-mesh node\n");
     EXPECT_EQ(lineOf([] { DrawImage(nullptr, 0, 0); }), "vornix: DrawImage: no texture given (the handle is 0)\n");
     EXPECT_EQ(lineOf([] { SetMousePosition(nullptr, nullptr); }), "vornix: SetMousePosition: x is a null address\n");
     EXPECT_EQ(lineOf([] { Play2DSound("a.wav", 0, 0, 1, 0, 0); }),
@@ -295,6 +309,31 @@ TEST_F(Messages, IrrlichtsWarningsArePassedOn) {
     EXPECT_EQ(said.find("Loaded mesh"), std::string::npos) << said;
 }
 
+// Runs one test of this program again in a process of its own, with env
+// added to (and VORNIX_LOG taken from) the environment; gives what it wrote
+// to standard error, and its exit status in *status.
+std::string childSays(const char* test, std::vector<std::string> env, int* status, const std::string& name) {
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "VORNIX_LOG=", 11) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string out = vxtest::tempPath(name + ".txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string filter = std::string("--gtest_filter=") + test;
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
+    pid_t child = 0;
+    *status = -1;
+    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()) != 0) return "(not started)";
+    posix_spawn_file_actions_destroy(&actions);
+    waitpid(child, status, 0);
+    std::ifstream in(out);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // VORNIX_LOG, read once per process, in a process of its own for each level:
 // this test runs again with the level set and what it says is counted.
 TEST(LogLevel, SaysWhatEachLevelShows) {
@@ -310,25 +349,9 @@ TEST(LogLevel, SaysWhatEachLevelShows) {
     for (const Case& c : cases) {
         std::vector<std::string> env{"VX_LOG_CHILD=1"};
         if (c.level) env.push_back(std::string("VORNIX_LOG=") + c.level);
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "VORNIX_LOG=", 11) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string out = vxtest::tempPath(std::string("level-") + (c.level ? c.level : "unset") + ".txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::string filter = "--gtest_filter=LogLevel.Child";
-        char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        waitpid(child, &status, 0);
-        std::ifstream in(out);
-        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string said =
+            childSays("LogLevel.Child", env, &status, std::string("level-") + (c.level ? c.level : "unset"));
         const char* level = c.level ? c.level : "(unset)";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << level << ": the child failed:\n" << said;
         EXPECT_EQ(said.find("vornix: SetObjectId: no scene node given") != std::string::npos, c.misuse) << level;
@@ -351,5 +374,45 @@ TEST(LogLevel, Child) {
     EXPECT_STREQ(GetErrorText(), "SetObjectId: no scene node given (the handle is 0)");
     EXPECT_EQ(LoadMesh("nowhere.md2"), nullptr);
     EXPECT_EQ(std::string(GetErrorText()).rfind("LoadMesh: cannot open \"nowhere.md2\"", 0), 0u);
+    StopEngine();
+}
+
+// Past the lines it remembers, the log shows at most one new line a second
+// and counts the rest; the next line shown after them says how many were not
+// shown. In a process of its own, whose log is filled by refusals of 2000
+// handles never handed out, then, a second later, of one more.
+TEST(LogFlood, ShowsALineASecondAndCountsTheRest) {
+    int status = 0;
+    const std::string said = childSays("LogFlood.Child", {"VX_LOG_CHILD=1"}, &status, "flood");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed:\n" << said;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = said.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(said.substr(at, end - at));
+    size_t shown = 0, notes = 0;
+    unsigned long notShown = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("is not a live scene node") != std::string::npos) ++shown;
+        if (std::sscanf(lines[i].c_str(), "vornix: %lu more messages were not shown", &notShown) == 1) {
+            ++notes;
+            ASSERT_EQ(i + 2, lines.size()) << "the count comes with the last line:\n" << said;
+        }
+    }
+    EXPECT_EQ(notes, 1u) << said;
+    EXPECT_LE(shown, 1024u) << "shown past the lines remembered";
+    EXPECT_GT(notShown, 900u);
+    EXPECT_EQ(shown + notShown, 2001u) << "every line shown or counted";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" is not a live scene node"), std::string::npos) << lines.back();
+}
+
+TEST(LogFlood, Child) {
+    if (!std::getenv("VX_LOG_CHILD")) GTEST_SKIP() << "run by LogFlood.ShowsALineASecondAndCountsTheRest";
+    ASSERT_EQ(StartEngine(320, 240, 32, 0, 0, 0, 0), 1);
+    auto never = [](std::uintptr_t i) { return reinterpret_cast<NodeHandle>(0x7f0000000000ull + i * 64); };
+    for (std::uintptr_t i = 0; i < 2000; ++i) SetObjectPosition(never(i), 0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    SetObjectPosition(never(2000), 0, 0, 0);
+    // What was not shown is still each call's own text.
+    EXPECT_NE(std::string(GetErrorText()).find(" is not a live scene node"), std::string::npos);
     StopEngine();
 }

@@ -113,9 +113,35 @@ TEST(Registry, KeepsOneKindOnly) {
         table.add(at(address), kind);
         model[address] = kind;
     }
+    // StopEngine runs it: it may not need memory, or it could fail half way.
+    vxtest::allocationsBeforeFailure = 0;
     table.keepOnly(Kind::Sound);
+    vxtest::allocationsBeforeFailure = -1;
     for (auto it = model.begin(); it != model.end();) it = it->second == Kind::Sound ? std::next(it) : model.erase(it);
     expectSame(table, model);
+}
+
+// Runs that cross the table's end, the other kinds removed from them in place.
+TEST(Registry, KeepsOneKindAcrossTheTablesEnd) {
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        std::mt19937_64 random(seed);
+        Handles table;
+        std::unordered_map<std::uintptr_t, Kind> model;
+        // Enough entries to make long runs in the smallest tables, dense
+        // address clusters so that runs wrap.
+        const int count = 20 + static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            const std::uintptr_t address = 0x8000 + (random() % 96) * 8;
+            const Kind kind = random() % 3 ? randomKind(random) : Kind::Sound;
+            table.add(at(address), kind);
+            model[address] = kind;
+        }
+        vxtest::allocationsBeforeFailure = 0;
+        table.keepOnly(Kind::Sound);
+        vxtest::allocationsBeforeFailure = -1;
+        for (auto it = model.begin(); it != model.end();) it = it->second == Kind::Sound ? std::next(it) : model.erase(it);
+        expectSame(table, model);
+    }
 }
 
 TEST(Registry, RefusesWhatIsNoObjectAddress) {

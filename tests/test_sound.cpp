@@ -270,7 +270,9 @@ TEST_P(Seeking, SetPlayPositionMovesWhatIsHeard) {
     s->setPaused(false);
     EXPECT_NEAR(engine.render(0.3).rms(0, 0.05, 0.25), kStereoRms * 0.2, 0.01);
     EXPECT_FALSE(s->seek(2500)) << "beyond the end";
+    EXPECT_FALSE(s->seek(2000)) << "at the end of the two seconds";
     EXPECT_FALSE(s->isFinished());
+    EXPECT_TRUE(s->seek(1999)) << "the last millisecond";
 }
 
 // Started paused, a sound reads back where it was sent before it ever

@@ -2,6 +2,8 @@
 // read back from the textures behind the handles.
 #include "gfx2d.h"
 #include "harness.h"
+#include "platform.h"
+#include "gl.h"
 
 #include <cstdlib>
 #include <limits>
@@ -278,6 +280,30 @@ TEST_F(Textures, ZeroHandleDoesNothing) {
         },
         0, 0, 64, 64);
     EXPECT_TRUE(vxtest::blockMatches(b, [](int, int) { return Clear; }, 0));
+}
+
+// A driver that does not say what a swap leaves in the back buffer (Wine's,
+// many of Windows'): after the first screenshot taken after EndScene, every
+// EndScene keeps a copy of its frame, which later screenshots read, whatever
+// the swap left behind. Here the back buffer is cleared to magenta behind the
+// library's back after the green frame is shown: the screenshot is green.
+TEST_F(Textures, AScreenShotAfterEndSceneReadsTheFrameKeptBeforeTheSwap) {
+    if (vx::afterSwap() != vx::AfterSwap::Undefined)
+        GTEST_SKIP() << "this driver says what a swap leaves in the back buffer: no frame is kept";
+    BeginScene(10, 10, 10);
+    EndScene();
+    ASSERT_EQ(SaveScreenShot(vxtest::tempPath("first-after.png").c_str()), 1) << GetErrorText();
+    BeginScene(0, 200, 0);
+    EndScene();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::string shot = vxtest::tempPath("kept-after.png");
+    ASSERT_EQ(SaveScreenShot(shot.c_str()), 1) << GetErrorText();
+    TextureHandle t = LoadTexture(shot.c_str());
+    const auto texels = vxtest::texels(vx::texture(t));
+    ASSERT_FALSE(texels.empty());
+    for (size_t i : {size_t{0}, texels.size() / 2, texels.size() - 1}) EXPECT_EQ(texels[i], 0xFF00C800u) << i;
+    DeleteTexture(t);
 }
 
 }  // namespace

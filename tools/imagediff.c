@@ -1,20 +1,27 @@
 /*
  * imagediff: how far a picture has drifted from a stored one.
  *
- *   imagediff STORED NEW [BLOCK LEVEL SHARE]
+ *   imagediff STORED NEW [TOLERANCE]
  *
- * Both PNG images are cut into squares of BLOCK x BLOCK pixels (16 unless
- * given) and each square is reduced to its mean colour. A square differs
- * when one of its mean channels lies more than LEVEL (0-255, 24 unless
- * given) from the stored one's; the pictures match while at most SHARE
- * percent (0.2 unless given) of the squares differ. Averaging over squares
- * lets small differences in how pixels are rounded pass, while a missing
- * object, changed text, a black frame or a camera looking elsewhere changes
- * the mean of whole squares. Pictures with random parts (particles) take
- * larger squares, a higher level and a larger share.
+ * TOLERANCE is one of two kinds (pixels:12:64:0.5 unless given):
+ *
+ *   pixels:LEVEL:COUNT:MEAN   pixel by pixel. A pixel differs when one of its
+ *       channels lies more than LEVEL (0-255) from the stored one's; the
+ *       pictures match while at most COUNT pixels differ and the mean, over
+ *       all pixels, of each pixel's largest channel difference is at most
+ *       MEAN. For pictures drawn the same on every run: a few pixels rounded
+ *       otherwise pass, while a small object gone, a shift by a pixel or two,
+ *       or every pixel lighter or darker does not.
+ *   squares:BLOCK:LEVEL:SHARE   both pictures are cut into squares of
+ *       BLOCK x BLOCK pixels, each reduced to its mean colour; a square
+ *       differs when one of its mean channels lies more than LEVEL from the
+ *       stored one's, and the pictures match while at most SHARE percent of
+ *       the squares differ. For pictures with random parts (particles),
+ *       where only whole regions tell.
  *
  * Prints one line with the figures. Exit status: 0 the pictures match,
- * 1 they differ (or their sizes do), 2 an image could not be read.
+ * 1 they differ (or their sizes do), 2 an image could not be read or the
+ * tolerance is not one of these.
  */
 #include <png.h>
 
@@ -56,46 +63,19 @@ static double mean(const Picture* p, unsigned bx, unsigned by, unsigned block, i
     return sum / n;
 }
 
-int main(int argc, char** argv) {
-    Picture a, b;
-    unsigned block = 16, bx, by, across, down, squares, differing = 0;
-    double level = 24.0, share = 0.2, worst = 0.0, total = 0.0, d, percent;
+static int compareSquares(const Picture* a, const Picture* b, unsigned block, double level, double share) {
+    unsigned bx, by, across, down, squares, differing = 0;
+    double worst = 0.0, total = 0.0, d, percent;
     int c, status;
 
-    if (argc != 3 && argc != 6) {
-        fprintf(stderr, "usage: imagediff STORED NEW [BLOCK LEVEL SHARE]\n");
-        return 2;
-    }
-    if (argc == 6) {
-        block = (unsigned)atoi(argv[3]);
-        level = atof(argv[4]);
-        share = atof(argv[5]);
-        if (block < 1) {
-            fprintf(stderr, "imagediff: the block size must be at least 1\n");
-            return 2;
-        }
-    }
-    if (!load(argv[1], &a)) return 2;
-    if (!load(argv[2], &b)) {
-        free(a.rgb);
-        return 2;
-    }
-    if (a.info.width != b.info.width || a.info.height != b.info.height) {
-        printf("%s is %ux%u, %s is %ux%u\n", argv[1], a.info.width, a.info.height, argv[2], b.info.width,
-               b.info.height);
-        free(a.rgb);
-        free(b.rgb);
-        return 1;
-    }
-
-    across = (a.info.width + block - 1) / block;
-    down = (a.info.height + block - 1) / block;
+    across = (a->info.width + block - 1) / block;
+    down = (a->info.height + block - 1) / block;
     squares = across * down;
     for (by = 0; by < down; by++) {
         for (bx = 0; bx < across; bx++) {
             double most = 0.0;
             for (c = 0; c < 3; c++) {
-                d = mean(&a, bx, by, block, c) - mean(&b, bx, by, block, c);
+                d = mean(a, bx, by, block, c) - mean(b, bx, by, block, c);
                 if (d < 0) d = -d;
                 if (d > most) most = d;
             }
@@ -110,6 +90,66 @@ int main(int argc, char** argv) {
            "largest %.1f\n",
            status ? "drifted" : "matches", differing, squares, block, block, level, percent, share, total / squares,
            worst);
+    return status;
+}
+
+static int comparePixels(const Picture* a, const Picture* b, int level, unsigned long count, double bound) {
+    const unsigned long pixels = (unsigned long)a->info.width * a->info.height;
+    unsigned long i, differing = 0;
+    int c, worst = 0, status;
+    double total = 0.0;
+
+    for (i = 0; i < pixels; i++) {
+        int most = 0;
+        for (c = 0; c < 3; c++) {
+            int d = a->rgb[i * 3 + c] - b->rgb[i * 3 + c];
+            if (d < 0) d = -d;
+            if (d > most) most = d;
+        }
+        total += most;
+        if (most > worst) worst = most;
+        if (most > level) differing++;
+    }
+    status = differing > count || total / pixels > bound ? 1 : 0;
+    printf("%s: %lu of %lu pixels differ by more than %d (%lu allowed); mean difference %.3f (%g allowed), "
+           "largest %d\n",
+           status ? "drifted" : "matches", differing, pixels, level, count, total / pixels, bound, worst);
+    return status;
+}
+
+int main(int argc, char** argv) {
+    Picture a, b;
+    const char* tolerance = argc == 4 ? argv[3] : "pixels:12:64:0.5";
+    char kind[16];
+    double first, second, third;
+    char rest;
+    int status;
+
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: imagediff STORED NEW [pixels:LEVEL:COUNT:MEAN | squares:BLOCK:LEVEL:SHARE]\n");
+        return 2;
+    }
+    if (sscanf(tolerance, "%15[a-z]:%lf:%lf:%lf%c", kind, &first, &second, &third, &rest) != 4 ||
+        (strcmp(kind, "pixels") && strcmp(kind, "squares")) || first < 0 || second < 0 || third < 0 ||
+        (!strcmp(kind, "squares") && first < 1)) {
+        fprintf(stderr, "imagediff: the tolerance %s is not pixels:LEVEL:COUNT:MEAN or squares:BLOCK:LEVEL:SHARE "
+                        "(squares of at least 1 pixel)\n", tolerance);
+        return 2;
+    }
+    if (!load(argv[1], &a)) return 2;
+    if (!load(argv[2], &b)) {
+        free(a.rgb);
+        return 2;
+    }
+    if (a.info.width != b.info.width || a.info.height != b.info.height) {
+        printf("%s is %ux%u, %s is %ux%u\n", argv[1], a.info.width, a.info.height, argv[2], b.info.width,
+               b.info.height);
+        status = 1;
+    } else if (!strcmp(kind, "pixels")) {
+        status = comparePixels(&a, &b, (int)first, (unsigned long)second, third);
+    } else {
+        status = compareSquares(&a, &b, (unsigned)first, second, third);
+    }
     free(a.rgb);
     free(b.rgb);
     return status;

@@ -1,7 +1,8 @@
 # Damaged files, each loaded through the library by tools/loadfile in a
 # process of its own.
 target_compile_definitions(test_hostile_files PRIVATE
-  VX_LOADFILE="$<TARGET_FILE:loadfile>" VX_HOSTILE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/hostile")
+  VX_LOADFILE="$<TARGET_FILE:loadfile>" VX_HOSTILE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/hostile"
+  VX_HOSTILE_VERDICTS="${CMAKE_CURRENT_SOURCE_DIR}/data/hostile-verdicts.txt")
 # The stack each load runs with: frames under the sanitizers are several
 # times larger.
 if(VX_SANITIZE)

@@ -5,7 +5,7 @@
 #
 # Usage: run-example.sh NAME FRAMES TOLERANCE BUILD SOURCE IMAGEDIFF WORK RUNNER...
 #   NAME       the picture's name: docs/images/NAME.png
-#   TOLERANCE  BLOCK:LEVEL:SHARE, as tools/imagediff takes them
+#   TOLERANCE  pixels:LEVEL:COUNT:MEAN or squares:BLOCK:LEVEL:SHARE, as tools/imagediff takes it
 #   RUNNER     how the example runs: a program, or one of
 #                python SCRIPT     python3 with the build's Python binding
 #                lua SCRIPT        luajit with the build's LuaJIT binding
@@ -81,8 +81,7 @@ if [ ! -f "$stored" ]; then
   echo "FAIL: there is no stored picture $stored (make gallery stores one)" >&2
   exit 1
 fi
-IFS=: read -r block level share <<<"$tolerance"
-if ! "$imagediff" "$stored" "$shot" "$block" "$level" "$share"; then
+if ! "$imagediff" "$stored" "$shot" "$tolerance"; then
   echo "FAIL: $name's picture ($shot) drifted from $stored" >&2
   exit 1
 fi

@@ -1,16 +1,19 @@
 # How many frames each example draws, and how far its last frame may drift
 # from its picture; the Linux and the Windows build share them.
 set(VX_EXAMPLE_FRAMES 150)
-# How far a picture may drift (tools/imagediff: square size, level, share in
-# percent). Every example but one draws the same frame on every run: ten
-# runs of each, eight at a time, gave pictures identical to the stored ones,
-# and one differing 16x16 square is allowed (a missing cube changes 3). The
-# particles are random, and their emission follows the engine's clock, which
-# does not keep exact time under load: over twenty runs, twelve at a time,
-# no square of 48x48 differed by more than 48 from the stored picture, while
-# without the fire 5 of the 88 do; one is allowed.
-set(VX_GALLERY_TOLERANCE 16:24:0.2)
-set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
+# How far a picture may drift (tools/imagediff's tolerance). Every example
+# but one draws the same frame on every run, on Linux and under Wine alike:
+# ten runs of each, eight at a time, gave pictures identical to the stored
+# ones to the pixel. So they are compared pixel by pixel: at most 64 pixels
+# more than 12 levels off, and a mean difference of half a level, room for a
+# driver that rounds a few pixels otherwise, while a 12x12 object gone, a
+# shift by two pixels or every pixel 20 levels off fails (check-imagediff.sh).
+# The particles are random, and their emission follows the engine's clock,
+# which does not keep exact time under load: over twenty runs, twelve at a
+# time, no square of 48x48 differed by more than 48 from the stored picture,
+# while without the fire 5 of the 88 do; one is allowed.
+set(VX_GALLERY_TOLERANCE pixels:12:64:0.5)
+set(VX_GALLERY_TOLERANCE_particles squares:48:48:1.2)
 # The walk example in the languages with bindings (language:script in
 # examples/), run by tests/cmake/gallery.cmake besides the C one.
 set(VX_WALKS python:walk.py lua:walk.lua pascal:walk.pas csharp:walk.cs gambas:walk.gbs)
