@@ -780,6 +780,19 @@ VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_
 
 /* -- 2D drawing, text, images and input -- */
 
+/* Extension: draws wide text as Draw2DText does, in a colour of its own (opaque); font 0 is the built-in font. left, top, right, bottom: pixels; red, green, blue: 0-255. @left,top,right,bottom px @red,green,blue 0..255 */
+VX_API void Draw2DTextColor(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom, int red, int green, int blue);
+/* Extension: the width in pixels of the wide text as Draw2DText draws it in the font (its longest line; 0 for an empty text); font 0 is the built-in font. */
+VX_API int TextWidth(FontHandle font, const wchar_t* text);
+/* Extension: the height in pixels of the wide text as Draw2DText draws it in the font: the font's line height for each line (one line for an empty text); font 0 is the built-in font. */
+VX_API int TextHeight(FontHandle font, const wchar_t* text);
+/* Extension: the texture's width in pixels, as its image was loaded. */
+VX_API int TextureWidth(TextureHandle texture);
+/* Extension: the texture's height in pixels, as its image was loaded. */
+VX_API int TextureHeight(TextureHandle texture);
+/* Extension: draws the whole texture scaled by scale with its upper-left corner at (x, y), turned by angle degrees clockwise about its centre, its colours times red, green, blue and its alpha channel times alpha (255 as loaded, 0 unseen). x, y: pixels; scale: a factor, 0 or more, finite; angle: degrees, finite. @x,y px @scale factor @angle deg @red,green,blue,alpha 0..255 */
+VX_API void DrawImageEx(TextureHandle texture, int x, int y, float scale, float angle, int red, int green, int blue, int alpha);
+
 /* -- Scene, world and sound -- */
 
 

@@ -302,6 +302,12 @@ const Row rows[] = {
     ROW(PickObject, SelectorH | Engine, 0.5f, 0.5f, a.selector, &a.v[0]),
     ROW(CreateBillboard, Engine, 1, 1),
     ROW(CreateTextLabel, AnyNode | FontH | Engine, a.node, a.font, L"hostile", 255, 255, 255),
+    VOID_ROW(Draw2DTextColor, FontH | Engine, a.font, L"hostile", 0, 0, 100, 20, 255, 0, 0),
+    ROW(TextWidth, FontH | Engine, a.font, L"hostile"),
+    ROW(TextHeight, FontH | Engine, a.font, L"hostile"),
+    ROW(TextureWidth, TextureH | Engine, a.texture),
+    ROW(TextureHeight, TextureH | Engine, a.texture),
+    VOID_ROW(DrawImageEx, TextureH | Engine, a.texture, 10, 10, 2.0f, 45.0f, 255, 255, 255, 128),
 };
 
 std::string tone() {
