@@ -5,7 +5,7 @@
  * open() of those names and its joystick ioctl()s: each opened name is one
  * end of a socket pair whose other end the test writes js_event records into, as the
  * kernel's driver would. Windows has no such way in:
- * stand_in_joystick_win32.c makes none. */
+ * stand_in_joystick_win32.cpp makes none. */
 #ifndef VX_STAND_IN_JOYSTICK_H
 #define VX_STAND_IN_JOYSTICK_H
 
