@@ -57,6 +57,9 @@
  *    until both are stopped. A call from another thread does nothing,
  *    returns 0 or the empty value and says "called from another thread than
  *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
+ *    A thread that ends without stopping both engines keeps them: every
+ *    other thread's calls, a new thread's StartEngine too, are refused
+ *    from then on ("..., which has ended without stopping the engines").
  *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
  *  - File names are UTF-8 on every platform. On Windows a name that is not
  *    valid UTF-8 is taken in the ANSI code page, as older runtimes pass it;
