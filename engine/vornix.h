@@ -384,7 +384,7 @@ VX_API void DrawScene(void);
 VX_API void EndScene(void);
 /* Closes the window and releases the device with everything in it. */
 VX_API void StopEngine(void);
-/* Sets the window caption (wide text; the text is not kept). */
+/* Sets the window caption (wide text; the text is not kept). A title longer than 4096 characters is shortened to its first 4096 (and says so). */
 VX_API void SetWindowTitle(const wchar_t* title);
 /* The driver's frames per second, as Irrlicht counts them: 60 before the first EndScene; 1 from the first EndScene until the first frame at least 1.5 s later (its first count spans the clock's whole past, so a run shorter than 1.5 s always sees 1); from then on the frames of each window of at least 1.5 s divided by its length, rounded up, changing once per window. */
 VX_API int GetFps(void);
@@ -405,7 +405,7 @@ VX_API int MouseEventAvailable(void);
 VX_API const MouseEventRecord* ReadMouseEvent(void);
 /* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
-/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom. @x,y 0..1 */
+/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom; a point more than 32767 pixels outside is moved to that distance, and one that is not finite is refused. @x,y 0..1 */
 VX_API void SetMousePosition(float* x, float* y);
 
 /* ---- Meshes ------------------------------------------------------------ */
