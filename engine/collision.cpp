@@ -155,6 +155,11 @@ NodeHandle moveEllipsoid(irr::scene::ITriangleSelector* sel, const irr::core::ve
 
 // ---- Collision responses ------------------------------------------------------
 
+// The largest radius, gravity, eye offset, jump and fall speed a response
+// takes: the collision manager squares (and squares again) distances
+// measured in radii, which overflow a float far below its largest value.
+constexpr float kMostResponseValue = 1e6f;
+
 // Moves a node as an ellipsoid through a selector's triangles each frame, as
 // Irrlicht's own response does (the collision manager slides it along what it
 // meets and up steps), and lets it fall under gravity in world units per
@@ -199,9 +204,18 @@ public:
         const irr::core::vector3df at =
             slide(centre, walk, irr::core::vector3df(0, gravity_ > 0.0f ? -drop : 0.0f, 0), inAir);
         const irr::core::vector3df after = at + translation_;
+        // Places so far out, or ellipsoids so small against them, that the
+        // collision manager's squares overflow give no place: the body
+        // stays where it was put, at rest.
+        if (!std::isfinite(after.X) || !std::isfinite(after.Y) || !std::isfinite(after.Z)) {
+            falling_ = true;
+            fallSpeed_ = 0.0f;
+            last_ = before;
+            return;
+        }
         // What stops a jump's rise is a ceiling, not ground to stand on.
         falling_ = gravity_ <= 0.0f || inAir || drop < 0.0f;
-        fallSpeed_ = inAir ? fallSpeed_ + gravity_ * seconds : 0.0f;
+        fallSpeed_ = inAir ? std::fmin(fallSpeed_ + gravity_ * seconds, kMostResponseValue) : 0.0f;
         n->setPosition(after);
         // A camera keeps looking the same way from where it was put.
         if (Camera::fits(*n)) {
@@ -220,7 +234,7 @@ public:
     bool isFalling() const override { return falling_; }
     // A jump from the ground; speed in world units per second.
     void jump(irr::f32 speed) override {
-        if (falling_ || !(speed > 0.0f)) return;
+        if (falling_ || !(speed > 0.0f) || speed > kMostResponseValue) return;
         fallSpeed_ = -speed;
         falling_ = true;
     }
@@ -472,12 +486,17 @@ int AddCollisionResponse(NodeHandle nodeHandle, SelectorHandle worldHandle, floa
         misuse(__func__, "the radii (%g, %g, %g) are not all above 0", radiusX, radiusY, radiusZ);
         return 0;
     }
-    if (!(gravity >= 0.0f) || !std::isfinite(gravity)) {
-        misuse(__func__, "gravity %g is no magnitude (0 or more world units per second per second)", gravity);
+    static_assert(kMostResponseValue == 1e6f, "the messages name the bound");
+    if (radiusX > kMostResponseValue || radiusY > kMostResponseValue || radiusZ > kMostResponseValue) {
+        misuse(__func__, "the radii (%g, %g, %g) are not all 1e6 or less", radiusX, radiusY, radiusZ);
         return 0;
     }
-    if (!std::isfinite(offsetY)) {
-        misuse(__func__, "offsetY %g is not a finite distance", offsetY);
+    if (!(gravity >= 0.0f && gravity <= kMostResponseValue)) {
+        misuse(__func__, "gravity %g is no magnitude (0 to 1e6 world units per second per second)", gravity);
+        return 0;
+    }
+    if (!(std::fabs(offsetY) <= kMostResponseValue)) {
+        misuse(__func__, "offsetY %g is not a distance of -1e6 to 1e6", offsetY);
         return 0;
     }
     Response* made = new Response(world, irr::core::vector3df(radiusX, radiusY, radiusZ), gravity, offsetY);
@@ -496,7 +515,13 @@ int ObjectOnGround(NodeHandle n) try {
 VX_CATCH(0)
 
 void JumpObject(NodeHandle n, float speed) try {
-    if (Response* r = responseFor(__func__, n)) r->jump(speed);
+    Response* r = responseFor(__func__, n);
+    if (!r) return;
+    if (speed > kMostResponseValue) {
+        misuse(__func__, "speed %g is above 1e6 world units per second", speed);
+        return;
+    }
+    r->jump(speed);
 }
 VX_CATCH()
 
