@@ -628,8 +628,8 @@ TEST_F(Walking, ResponsesOfNoShapeOrGravityAreRefused) {
 
 // Finite values whose squares overflow a float in the collision manager: a
 // body placed that far out, or with an ellipsoid that small against its
-// place, stays where it was put; values at the bounds fall and jump to
-// finite places, frame after frame.
+// place, stays where it was put; values at the bounds walk, fall and jump
+// to finite places, frame after frame.
 TEST_F(Walking, HugeFiniteValuesKeepThePlaceFinite) {
     struct Case {
         float radius, gravity, offset, jump;
@@ -649,7 +649,10 @@ TEST_F(Walking, HugeFiniteValuesKeepThePlaceFinite) {
         HeldClock clock;
         clock.run(100, 10);
         JumpObject(body, c.jump);
-        clock.run(2000, 10);
+        for (int frame = 0; frame < 200; ++frame) {
+            MoveObject(body, 0, 0, 1);  // a walk, collided with
+            clock.frameAfter(10);
+        }
         Vec3 at{};
         ObjectPositionVector(body, &at);
         EXPECT_TRUE(std::isfinite(at.X) && std::isfinite(at.Y) && std::isfinite(at.Z))
