@@ -751,7 +751,7 @@ VX_API int SaveScreenShot(const char* fileName);
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
-/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite. @x,y,z world */
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite; a move that would end past the largest float is refused. @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
 /* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees, finite. @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
