@@ -114,8 +114,72 @@ private:
     std::vector<std::pair<irr::scene::ISceneNode*, bool>> changed_;
 };
 
-NodeHandle nodeOnRay(const irr::core::line3df& ray) {
+// The world box of every visible node a ray can meet, grown by each.
+void addCandidateBoxes(irr::scene::ISceneNode* parent, irr::core::aabbox3d<double>& all, bool& any) {
+    for (irr::scene::ISceneNode* child : parent->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (!child->isDebugObject()) {
+            irr::core::aabbox3df box = child->getBoundingBox();
+            child->getAbsoluteTransformation().transformBoxEx(box);
+            for (const irr::core::vector3df& p : {box.MinEdge, box.MaxEdge}) {
+                const irr::core::vector3d<double> at(p.X, p.Y, p.Z);
+                if (any)
+                    all.addInternalPoint(at);
+                else
+                    all.reset(at);
+                any = true;
+            }
+        }
+        addCandidateBoxes(child, all, any);
+    }
+}
+
+// A ray that reaches far (past 1e7 world units, where a float's steps pass
+// a unit and its length's square soon overflows) is cut, in double, to the
+// part that crosses the candidates' boxes, in the same direction: the
+// collision manager then measures near the nodes. False when it crosses none.
+bool cutToCandidates(irr::core::line3df& ray) {
+    constexpr double kFar = 1e7;
+    const double s[3] = {ray.start.X, ray.start.Y, ray.start.Z}, e[3] = {ray.end.X, ray.end.Y, ray.end.Z};
+    bool far = false;
+    for (int axis = 0; axis < 3; ++axis) far = far || !(std::fabs(s[axis]) <= kFar && std::fabs(e[axis]) <= kFar);
+    if (!far) return true;
+    irr::core::aabbox3d<double> all;
+    bool any = false;
+    addCandidateBoxes(context.SceneManager->getRootSceneNode(), all, any);
+    if (!any) return false;
+    const double lo[3] = {all.MinEdge.X - 1, all.MinEdge.Y - 1, all.MinEdge.Z - 1};
+    const double hi[3] = {all.MaxEdge.X + 1, all.MaxEdge.Y + 1, all.MaxEdge.Z + 1};
+    // Where the ray enters and leaves, and the side of the box it crosses
+    // there: that coordinate is the side's own, the others follow the ray.
+    double enter = 0.0, leave = 1.0;
+    int enterAxis = -1, leaveAxis = -1;
+    double enterSide = 0.0, leaveSide = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = e[axis] - s[axis];
+        if (d == 0.0) {
+            if (!(s[axis] >= lo[axis] && s[axis] <= hi[axis])) return false;
+            continue;
+        }
+        const double near = d > 0 ? lo[axis] : hi[axis], far = d > 0 ? hi[axis] : lo[axis];
+        const double t0 = (near - s[axis]) / d, t1 = (far - s[axis]) / d;
+        if (t0 > enter) enter = t0, enterAxis = axis, enterSide = near;
+        if (t1 < leave) leave = t1, leaveAxis = axis, leaveSide = far;
+        if (!(enter <= leave)) return false;
+    }
+    const auto at = [&](double t, int axis, double side, const double* end) {
+        if (axis < 0) return irr::core::vector3df(float(end[0]), float(end[1]), float(end[2]));
+        double p[3];
+        for (int i = 0; i < 3; ++i) p[i] = i == axis ? side : e[i] == s[i] ? s[i] : s[i] + (e[i] - s[i]) * t;
+        return irr::core::vector3df(float(p[0]), float(p[1]), float(p[2]));
+    };
+    ray = irr::core::line3df(at(enter, enterAxis, enterSide, s), at(leave, leaveAxis, leaveSide, e));
+    return true;
+}
+
+NodeHandle nodeOnRay(irr::core::line3df ray) {
     RayCandidates candidates;
+    if (!cutToCandidates(ray)) return nullptr;
     return reveal(collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr));
 }
 

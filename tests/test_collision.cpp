@@ -331,6 +331,13 @@ TEST(RayCasts, RayCastObjectFindsTheNodeOnTheRay) {
     EXPECT_EQ(RayCastObject(0, 100, 0, 0, 100, 500), nullptr);
     EXPECT_EQ(RaycastObjectVector(&aside, &asideEnd), nullptr);
     EXPECT_EQ(RaycastObjectVector(nullptr, &end), nullptr);
+    // Rays from afar, whose lengths' squares overflow a float, meet it too.
+    EXPECT_EQ(RayCastObject(0, 0, -3e38f, 0, 0, 3e38f), near);
+    EXPECT_EQ(RayCastObject(0, 0, -1e20f, 0, 0, 500), near);
+    EXPECT_EQ(RayCastObject(0, 0, 3e38f, 0, 0, -3e38f), far);
+    EXPECT_EQ(RayCastObject(0, 100, -3e38f, 0, 100, 3e38f), nullptr);
+    const Vec3 fromAfar{3e30f, 0, 50}, toAfar{-3e30f, 0, 50};
+    EXPECT_EQ(RaycastObjectVector(&fromAfar, &toAfar), near);
     HideObject(near);
     EXPECT_EQ(RayCastObject(0, 0, 0, 0, 0, 500), far);  // hidden nodes are not candidates
     ObjectDelete(near);
