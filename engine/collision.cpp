@@ -114,8 +114,72 @@ private:
     std::vector<std::pair<irr::scene::ISceneNode*, bool>> changed_;
 };
 
-NodeHandle nodeOnRay(const irr::core::line3df& ray) {
+// The world box of every visible node a ray can meet, grown by each.
+void addCandidateBoxes(irr::scene::ISceneNode* parent, irr::core::aabbox3d<double>& all, bool& any) {
+    for (irr::scene::ISceneNode* child : parent->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (!child->isDebugObject()) {
+            irr::core::aabbox3df box = child->getBoundingBox();
+            child->getAbsoluteTransformation().transformBoxEx(box);
+            for (const irr::core::vector3df& p : {box.MinEdge, box.MaxEdge}) {
+                const irr::core::vector3d<double> at(p.X, p.Y, p.Z);
+                if (any)
+                    all.addInternalPoint(at);
+                else
+                    all.reset(at);
+                any = true;
+            }
+        }
+        addCandidateBoxes(child, all, any);
+    }
+}
+
+// A ray that reaches far (past 1e7 world units, where a float's steps pass
+// a unit and its length's square soon overflows) is cut, in double, to the
+// part that crosses the candidates' boxes, in the same direction: the
+// collision manager then measures near the nodes. False when it crosses none.
+bool cutToCandidates(irr::core::line3df& ray) {
+    constexpr double kFar = 1e7;
+    const double s[3] = {ray.start.X, ray.start.Y, ray.start.Z}, e[3] = {ray.end.X, ray.end.Y, ray.end.Z};
+    bool far = false;
+    for (int axis = 0; axis < 3; ++axis) far = far || !(std::fabs(s[axis]) <= kFar && std::fabs(e[axis]) <= kFar);
+    if (!far) return true;
+    irr::core::aabbox3d<double> all;
+    bool any = false;
+    addCandidateBoxes(context.SceneManager->getRootSceneNode(), all, any);
+    if (!any) return false;
+    const double lo[3] = {all.MinEdge.X - 1, all.MinEdge.Y - 1, all.MinEdge.Z - 1};
+    const double hi[3] = {all.MaxEdge.X + 1, all.MaxEdge.Y + 1, all.MaxEdge.Z + 1};
+    // Where the ray enters and leaves, and the side of the box it crosses
+    // there: that coordinate is the side's own, the others follow the ray.
+    double enter = 0.0, leave = 1.0;
+    int enterAxis = -1, leaveAxis = -1;
+    double enterSide = 0.0, leaveSide = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = e[axis] - s[axis];
+        if (d == 0.0) {
+            if (!(s[axis] >= lo[axis] && s[axis] <= hi[axis])) return false;
+            continue;
+        }
+        const double near = d > 0 ? lo[axis] : hi[axis], far = d > 0 ? hi[axis] : lo[axis];
+        const double t0 = (near - s[axis]) / d, t1 = (far - s[axis]) / d;
+        if (t0 > enter) enter = t0, enterAxis = axis, enterSide = near;
+        if (t1 < leave) leave = t1, leaveAxis = axis, leaveSide = far;
+        if (!(enter <= leave)) return false;
+    }
+    const auto at = [&](double t, int axis, double side, const double* end) {
+        if (axis < 0) return irr::core::vector3df(float(end[0]), float(end[1]), float(end[2]));
+        double p[3];
+        for (int i = 0; i < 3; ++i) p[i] = i == axis ? side : e[i] == s[i] ? s[i] : s[i] + (e[i] - s[i]) * t;
+        return irr::core::vector3df(float(p[0]), float(p[1]), float(p[2]));
+    };
+    ray = irr::core::line3df(at(enter, enterAxis, enterSide, s), at(leave, leaveAxis, leaveSide, e));
+    return true;
+}
+
+NodeHandle nodeOnRay(irr::core::line3df ray) {
     RayCandidates candidates;
+    if (!cutToCandidates(ray)) return nullptr;
     return reveal(collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr));
 }
 
@@ -154,6 +218,11 @@ NodeHandle moveEllipsoid(irr::scene::ITriangleSelector* sel, const irr::core::ve
 }
 
 // ---- Collision responses ------------------------------------------------------
+
+// The largest radius, gravity, eye offset, jump and fall speed a response
+// takes: the collision manager squares (and squares again) distances
+// measured in radii, which overflow a float far below its largest value.
+constexpr float kMostResponseValue = 1e6f;
 
 // Moves a node as an ellipsoid through a selector's triangles each frame, as
 // Irrlicht's own response does (the collision manager slides it along what it
@@ -199,9 +268,18 @@ public:
         const irr::core::vector3df at =
             slide(centre, walk, irr::core::vector3df(0, gravity_ > 0.0f ? -drop : 0.0f, 0), inAir);
         const irr::core::vector3df after = at + translation_;
+        // Places so far out, or ellipsoids so small against them, that the
+        // collision manager's squares overflow give no place: the body
+        // stays where it was put, at rest.
+        if (!std::isfinite(after.X) || !std::isfinite(after.Y) || !std::isfinite(after.Z)) {
+            falling_ = true;
+            fallSpeed_ = 0.0f;
+            last_ = before;
+            return;
+        }
         // What stops a jump's rise is a ceiling, not ground to stand on.
         falling_ = gravity_ <= 0.0f || inAir || drop < 0.0f;
-        fallSpeed_ = inAir ? fallSpeed_ + gravity_ * seconds : 0.0f;
+        fallSpeed_ = inAir ? std::fmin(fallSpeed_ + gravity_ * seconds, kMostResponseValue) : 0.0f;
         n->setPosition(after);
         // A camera keeps looking the same way from where it was put.
         if (Camera::fits(*n)) {
@@ -220,7 +298,7 @@ public:
     bool isFalling() const override { return falling_; }
     // A jump from the ground; speed in world units per second.
     void jump(irr::f32 speed) override {
-        if (falling_ || !(speed > 0.0f)) return;
+        if (falling_ || !(speed > 0.0f) || speed > kMostResponseValue) return;
         fallSpeed_ = -speed;
         falling_ = true;
     }
@@ -472,12 +550,17 @@ int AddCollisionResponse(NodeHandle nodeHandle, SelectorHandle worldHandle, floa
         misuse(__func__, "the radii (%g, %g, %g) are not all above 0", radiusX, radiusY, radiusZ);
         return 0;
     }
-    if (!(gravity >= 0.0f) || !std::isfinite(gravity)) {
-        misuse(__func__, "gravity %g is no magnitude (0 or more world units per second per second)", gravity);
+    static_assert(kMostResponseValue == 1e6f, "the messages name the bound");
+    if (radiusX > kMostResponseValue || radiusY > kMostResponseValue || radiusZ > kMostResponseValue) {
+        misuse(__func__, "the radii (%g, %g, %g) are not all 1e6 or less", radiusX, radiusY, radiusZ);
         return 0;
     }
-    if (!std::isfinite(offsetY)) {
-        misuse(__func__, "offsetY %g is not a finite distance", offsetY);
+    if (!(gravity >= 0.0f && gravity <= kMostResponseValue)) {
+        misuse(__func__, "gravity %g is no magnitude (0 to 1e6 world units per second per second)", gravity);
+        return 0;
+    }
+    if (!(std::fabs(offsetY) <= kMostResponseValue)) {
+        misuse(__func__, "offsetY %g is not a distance of -1e6 to 1e6", offsetY);
         return 0;
     }
     Response* made = new Response(world, irr::core::vector3df(radiusX, radiusY, radiusZ), gravity, offsetY);
@@ -496,7 +579,13 @@ int ObjectOnGround(NodeHandle n) try {
 VX_CATCH(0)
 
 void JumpObject(NodeHandle n, float speed) try {
-    if (Response* r = responseFor(__func__, n)) r->jump(speed);
+    Response* r = responseFor(__func__, n);
+    if (!r) return;
+    if (speed > kMostResponseValue) {
+        misuse(__func__, "speed %g is above 1e6 world units per second", speed);
+        return;
+    }
+    r->jump(speed);
 }
 VX_CATCH()
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace vx {
 
@@ -208,6 +210,20 @@ VX_CATCH()
 
 void SetWindowTitle(const wchar_t* title) try {
     if (!started(__func__) || !given(__func__, title, "title")) return;
+    // Far more than a title bar shows, and, as the UTF-8 or compound text
+    // the window system is sent, well inside the smallest request an X
+    // server must take (256 KB): a longer one made Xlib end the process.
+    constexpr std::size_t kTitleCharacters = 4096;
+    std::wstring shortened;
+    if (wcsnlen(title, kTitleCharacters + 1) > kTitleCharacters) {
+        std::size_t keep = kTitleCharacters;
+        // Never half of a UTF-16 pair (Windows).
+        if (sizeof(wchar_t) == 2 && title[keep - 1] >= 0xD800 && title[keep - 1] < 0xDC00) --keep;
+        shortened.assign(title, keep);
+        title = shortened.c_str();
+        static_assert(kTitleCharacters == 4096, "the message names the bound");
+        misuse(__func__, "the title is longer than 4096 characters: its first 4096 are shown");
+    }
     context.Device->setWindowCaption(title);
     showTitle(context.Device, title);
 }

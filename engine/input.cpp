@@ -4,6 +4,7 @@
 #include "loading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -371,9 +372,19 @@ VX_CATCH()
 
 void SetMousePosition(float* x, float* y) try {
     if (!started(__func__) || !given(__func__, x, "x") || !given(__func__, y, "y")) return;
+    if (!std::isfinite(*x) || !std::isfinite(*y)) {
+        misuse(__func__, "(%g, %g) is not a finite position", *x, *y);
+        return;
+    }
+    // The window system's coordinates are 16-bit, and Irrlicht turns the
+    // fractions into pixels as 32-bit integers: a point further out than
+    // 32767 pixels is moved to that distance, on the same side.
+    const irr::core::dimension2du size = context.VideoDriver->getScreenSize();
+    const float mostX = 32767.0f / static_cast<float>(std::max(1u, size.Width));
+    const float mostY = 32767.0f / static_cast<float>(std::max(1u, size.Height));
     irr::gui::ICursorControl* cursor = context.Device->getCursorControl();
     const irr::core::position2df before = cursor->getRelativePosition();
-    cursor->setPosition(*x, *y);
+    cursor->setPosition(std::clamp(*x, -mostX, mostX), std::clamp(*y, -mostY, mostY));
     *x = before.X;
     *y = before.Y;
 }

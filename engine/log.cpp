@@ -21,6 +21,61 @@ namespace {
 
 constexpr std::size_t kLineBytes = 1024;
 
+// The length of the well-formed UTF-8 character of two to four bytes at p,
+// or 0 when none starts there.
+std::size_t utf8Length(const unsigned char* p) {
+    std::size_t n = 0;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF)
+        n = 2;
+    else if (p[0] >= 0xE0 && p[0] <= 0xEF)
+        n = 3;
+    else if (p[0] >= 0xF0 && p[0] <= 0xF4)
+        n = 4;
+    else
+        return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;  // the text's end too
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] >= 0xA0) || (p[0] == 0xF0 && p[1] < 0x90) ||
+        (p[0] == 0xF4 && p[1] >= 0x90))
+        return 0;
+    return n;
+}
+
+// Copies text into out (size bytes, always terminated), with every byte a
+// terminal could take as a control written as a visible \xHH: C0 controls
+// but tab, DEL, the C1 controls (U+0080 to U+009F, each of their two bytes)
+// and any byte that is not part of well-formed UTF-8. File names and the
+// words of a file that Irrlicht quotes come through here, so that no text
+// from outside moves the cursor, clears the screen or retitles a terminal.
+// Well-formed UTF-8 text is kept as it is; an escape is never cut in two.
+void escapeControls(const char* text, char* out, std::size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::size_t o = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        std::size_t n = (*p >= 0x20 && *p < 0x7F) || *p == '\t' ? 1 : 0;
+        if (*p >= 0x80) n = utf8Length(p);
+        const bool c1 = n == 2 && p[0] == 0xC2 && p[1] < 0xA0;
+        if (n && !c1) {
+            if (o + n >= size) break;
+            for (std::size_t i = 0; i < n; ++i) out[o++] = static_cast<char>(*p++);
+            continue;
+        }
+        for (std::size_t i = 0; i < (c1 ? 2u : 1u); ++i, ++p) {
+            if (o + 4 >= size) {
+                out[o] = '\0';
+                return;
+            }
+            out[o++] = '\\';
+            out[o++] = 'x';
+            out[o++] = digits[*p >> 4];
+            out[o++] = digits[*p & 0xF];
+        }
+    }
+    out[o] = '\0';
+}
+
 Level readLevel() {
     const char* value = std::getenv("VORNIX_LOG");
     if (!value || !*value) return Level::Warning;
@@ -32,8 +87,10 @@ Level readLevel() {
         {"off", Level::Off}, {"error", Level::Error}, {"warning", Level::Warning}, {"info", Level::Info}};
     for (const Named& n : names)
         if (strcasecmp(value, n.name) == 0) return n.level;
+    char shown[kLineBytes / 2];
+    escapeControls(value, shown, sizeof shown);
     std::fprintf(stderr, "vornix: VORNIX_LOG: \"%s\" is none of off, error, warning, info; showing warnings\n",
-                 value);
+                 shown);
     return Level::Warning;
 }
 
@@ -110,8 +167,6 @@ void writeLine(const char* text) {
     int n = std::snprintf(line, sizeof line, "vornix: %s", text);
     if (n < 0) return;
     std::size_t length = static_cast<std::size_t>(n) < sizeof line - 1 ? static_cast<std::size_t>(n) : sizeof line - 2;
-    for (std::size_t i = 0; i < length; ++i)
-        if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
     line[length] = '\n';
     std::fwrite(line, 1, length + 1, stderr);
 }
@@ -141,13 +196,15 @@ bool showOnce(const char* text) {
     return false;
 }
 
-// Formats "Function: text" into the thread's own buffer and makes it the
-// thread's last error.
+// Formats "Function: text" into the thread's own buffer, its controls
+// escaped, and makes it the thread's last error.
 void keepText(const char* function, const char* format, va_list args) {
     ThreadText& t = mine;
-    int n = std::snprintf(t.own, sizeof t.own, "%s: ", function ? function : "Vornix");
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof t.own) n = 0;
-    std::vsnprintf(t.own + n, sizeof t.own - static_cast<std::size_t>(n), format, args);
+    char raw[kLineBytes];
+    int n = std::snprintf(raw, sizeof raw, "%s: ", function ? function : "Vornix");
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof raw) n = 0;
+    std::vsnprintf(raw + n, sizeof raw - static_cast<std::size_t>(n), format, args);
+    escapeControls(raw, t.own, sizeof t.own);
     setLast(t, t.own);
 }
 
@@ -241,8 +298,11 @@ void misuse(const char* function, const char* format, ...) {
 
 void passOn(Level at, const char* function, const char* text) {
     if (!shown(at)) return;
-    char line[kLineBytes];
-    std::snprintf(line, sizeof line, "%s: %s", function ? function : "Irrlicht", text ? text : "");
+    char raw[kLineBytes], line[kLineBytes];
+    std::snprintf(raw, sizeof raw, "%s: %s", function ? function : "Irrlicht", text ? text : "");
+    // Irrlicht ends some of its lines with a line break of its own.
+    for (std::size_t n = std::strlen(raw); n && (raw[n - 1] == '\n' || raw[n - 1] == '\r');) raw[--n] = '\0';
+    escapeControls(raw, line, sizeof line);
     std::lock_guard<std::mutex> guard(lock);
     showOnce(line);
 }

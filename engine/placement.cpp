@@ -243,7 +243,14 @@ void MoveObject(NodeHandle h, float x, float y, float z) try {
     if (!n) return;
     vector3df step(x, y, z);
     worldTurn(n).rotateVect(step);
-    setWorldPosition(n, n->getAbsolutePosition() + step);
+    // A step that is finite can still end past the largest float.
+    const vector3df to = n->getAbsolutePosition() + step;
+    const vector3df aim = Camera::fits(*n) ? static_cast<irr::scene::ICameraSceneNode*>(n)->getTarget() + step : to;
+    if (!finite(to.X, to.Y, to.Z) || !finite(aim.X, aim.Y, aim.Z)) {
+        misuse(__func__, "the move (%g, %g, %g) would take the node past the largest coordinate", x, y, z);
+        return;
+    }
+    setWorldPosition(n, to);
     // A camera walks on looking the same way.
     if (Camera::fits(*n)) {
         auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
@@ -321,6 +328,9 @@ VX_CATCH(0)
 float ObjectDistance(NodeHandle a, NodeHandle b) try {
     ISceneNode *first, *second;
     if (!bothInWorld(__func__, a, b, first, second)) return 0.0f;
-    return first->getAbsolutePosition().getDistanceFrom(second->getAbsolutePosition());
+    // In double: the squares of distances past 1.8e19 overflow a float.
+    const vector3df p = first->getAbsolutePosition(), q = second->getAbsolutePosition();
+    const double dx = double(p.X) - q.X, dy = double(p.Y) - q.Y, dz = double(p.Z) - q.Z;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 VX_CATCH(0.0f)

@@ -137,4 +137,9 @@ void otherThread(const char* function, const char* claimedBy) {
     refused(function, "called from another thread than %s's", claimedBy ? claimedBy : "StartEngine");
 }
 
+void endedOwner(const char* function, const char* claimedBy) {
+    refused(function, "called from another thread than %s's, which has ended without stopping the engines",
+            claimedBy ? claimedBy : "StartEngine");
+}
+
 }  // namespace vx

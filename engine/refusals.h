@@ -25,5 +25,8 @@ void nullAddress(const char* function, const char* what);
 // Called on another thread than the one whose start (StartEngine or
 // StartSoundEngine; null: not known yet) gave it the library.
 void otherThread(const char* function, const char* claimedBy);
+// Called on any thread after the one the library belongs to has ended
+// without stopping the engines.
+void endedOwner(const char* function, const char* claimedBy);
 
 }  // namespace vx

@@ -57,6 +57,9 @@
  *    until both are stopped. A call from another thread does nothing,
  *    returns 0 or the empty value and says "called from another thread than
  *    StartEngine's" (or StartSoundEngine's); the input queue functions too.
+ *    A thread that ends without stopping both engines keeps them: every
+ *    other thread's calls, a new thread's StartEngine too, are refused
+ *    from then on ("..., which has ended without stopping the engines").
  *    GetErrorText, ClearErrorText and GetLastError are refused on no thread.
  *  - StartEngine tunes the C library's heap to keep about 64 MiB of its top
  *    mapped rather than give it back to the kernel after every frame (the
@@ -392,7 +395,7 @@ VX_API void DrawScene(void);
 VX_API void EndScene(void);
 /* Closes the window and releases the device with everything in it. */
 VX_API void StopEngine(void);
-/* Sets the window caption (wide text; the text is not kept). */
+/* Sets the window caption (wide text; the text is not kept). A title longer than 4096 characters is shortened to its first 4096 (and says so). */
 VX_API void SetWindowTitle(const wchar_t* title);
 /* The driver's frames per second, as Irrlicht counts them: 60 before the first EndScene; 1 from the first EndScene until the first frame at least 1.5 s later (its first count spans the clock's whole past, so a run shorter than 1.5 s always sees 1); from then on the frames of each window of at least 1.5 s divided by its length, rounded up, changing once per window. */
 VX_API int GetFps(void);
@@ -413,7 +416,7 @@ VX_API int MouseEventAvailable(void);
 VX_API const MouseEventRecord* ReadMouseEvent(void);
 /* Shows or hides the mouse cursor. visible: flag. @visible flag */
 VX_API void DisplayMouse(int visible);
-/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom. @x,y 0..1 */
+/* Moves the cursor to (*x, *y) and stores where it was. x, y: window fractions, 0.0 left or top to 1.0 right or bottom; a point more than 32767 pixels outside is moved to that distance, and one that is not finite is refused. @x,y 0..1 */
 VX_API void SetMousePosition(float* x, float* y);
 
 /* ---- Meshes ------------------------------------------------------------ */
@@ -759,7 +762,7 @@ VX_API int SaveScreenShot(const char* fileName);
 VX_API const char* GetErrorText(void);
 /* Extension: empties the text GetErrorText gives the calling thread. */
 VX_API void ClearErrorText(void);
-/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite. @x,y,z world */
+/* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite; a move that would end past the largest float is refused. @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
 /* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees, finite. @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
@@ -771,11 +774,11 @@ VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
 VX_API int ObjectsOverlap(NodeHandle a, NodeHandle b);
 /* Extension: the distance between the two nodes' positions in the world, in world units. */
 VX_API float ObjectDistance(NodeHandle a, NodeHandle b);
-/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0; gravity: world units per second per second pulling along -Y, 0 or more (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre). @radius* world @gravity world/s2 @offsetY world @return truth */
+/* Extension: from the next frame the node (a camera too) moves as an ellipsoid that slides along the selector's triangles, climbs steps and falls; 1 attached, 0 refused; a second call replaces the first. Placing the node (SetObjectPosition...) puts it there; moving it (MoveObject, a camera's keys) collides. radiusX, radiusY, radiusZ: world units, above 0 and at most 1e6; gravity: world units per second per second pulling along -Y, 0 to 1e6 (0 floats); offsetY: world units the ellipsoid's centre lies below the node's position (a camera's eye above its body's centre), -1e6 to 1e6; a body placed so far out that its place cannot be computed stays where it was put. @radius* world @gravity world/s2 @offsetY world @return truth */
 VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float radiusX, float radiusY, float radiusZ, float gravity, float offsetY);
 /* Extension: 1 while the node's collision response stands on something (is not falling), else 0; refused for a node without one. @return truth */
 VX_API int ObjectOnGround(NodeHandle node);
-/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response). speed: world units per second. @speed world/s */
+/* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response, or a speed above 1e6). speed: world units per second, at most 1e6. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);
 /* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges). The selector's triangles are tested (exact); with selector 0 the visible nodes' bounding boxes are (fast; cameras, lights and labels are not hit). Refused with no active camera. @x,y 0..1 @outPoint world */
 VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace vxsound::detail {
 namespace {
@@ -128,30 +129,74 @@ std::string notPlayable(const std::string& path) {
     }
 }
 
+// libvorbisfile reading an Ogg stream that starts at `base` in the file.
+struct OggAt {
+    FILE* file;
+    long base;
+};
+size_t oggRead(void* out, size_t size, size_t count, void* at) {
+    return std::fread(out, size, count, static_cast<OggAt*>(at)->file);
+}
+int oggSeek(void* at, ogg_int64_t offset, int whence) {
+    auto* a = static_cast<OggAt*>(at);
+    if (whence == SEEK_SET) offset += a->base;
+    return std::fseek(a->file, static_cast<long>(offset), whence);
+}
+long oggTell(void* at) {
+    auto* a = static_cast<OggAt*>(at);
+    return std::ftell(a->file) - a->base;
+}
+
+// Whether the bytes at `offset` begin an Ogg page whose first packet is a
+// Vorbis identification header.
+bool vorbisPageAt(FILE* file, long offset) {
+    unsigned char head[35] = {};
+    return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(head, 1, sizeof head, file) == sizeof head &&
+           std::memcmp(head, "OggS", 4) == 0 && std::memcmp(head + 28, "\x01vorbis", 7) == 0;
+}
+
 // libsndfile keeps the Vorbis decoder's state (about 6 KB) when it fails to
 // open an Ogg Vorbis stream whose headers are cut off or damaged. Such a
 // stream is found first through libvorbisfile, which reads the same headers
-// and gives back all it took: an empty reason when the file is no Ogg
-// Vorbis stream or its headers are whole.
+// and gives back all it took: an empty reason when the file holds no Ogg
+// Vorbis stream where libsndfile would look for one, or its headers are
+// whole. libsndfile looks at the file's start and, past ID3v2 tags (ten
+// bytes "ID3", version, flags and a 28-bit size, a footer of ten more when
+// the flags say so), at the first byte after them, however many there are:
+// each such place is tried.
 std::string vorbisHeadersDamaged(const std::string& path) {
     FILE* file = vx::openFile(path.c_str(), "rb");
     if (!file) return "";
-    // An Ogg page whose first packet is a Vorbis identification header.
-    unsigned char head[35] = {};
-    const bool vorbis = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "OggS", 4) == 0 &&
-                        std::memcmp(head + 28, "\x01vorbis", 7) == 0;
-    if (!vorbis) {
-        std::fclose(file);
-        return "";
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::vector<long> starts{0};
+    for (long at = 0; starts.size() < 64;) {
+        unsigned char tag[10] = {};
+        if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(tag, 1, sizeof tag, file) != sizeof tag ||
+            std::memcmp(tag, "ID3", 3) != 0)
+            break;
+        const long body = (tag[6] & 0x7fL) << 21 | (tag[7] & 0x7fL) << 14 | (tag[8] & 0x7fL) << 7 | (tag[9] & 0x7fL);
+        const long past = at + 10 + body;
+        if (past >= size) break;
+        starts.push_back(past);
+        if (tag[5] & 0x10) starts.push_back(past + 10);
+        at = past;
     }
-    std::rewind(file);
-    OggVorbis_File stream;
-    if (ov_test(file, &stream, nullptr, 0) != 0) {
-        std::fclose(file);  // not taken by a failed ov_test
-        return "cannot decode it: its Ogg Vorbis headers are cut off or damaged";
+    std::string reason;
+    for (long start : starts) {
+        if (start >= size || !vorbisPageAt(file, start)) continue;
+        std::fseek(file, start, SEEK_SET);
+        OggAt at{file, start};
+        const ov_callbacks callbacks{oggRead, oggSeek, nullptr, oggTell};
+        OggVorbis_File stream;
+        if (ov_test_callbacks(&at, &stream, nullptr, 0, callbacks) != 0) {
+            reason = "cannot decode it: its Ogg Vorbis headers are cut off or damaged";
+            break;
+        }
+        ov_clear(&stream);  // leaves the file open: the callbacks close nothing
     }
-    ov_clear(&stream);  // closes the file
-    return "";
+    std::fclose(file);
+    return reason;
 }
 
 }  // namespace

@@ -331,6 +331,13 @@ TEST(RayCasts, RayCastObjectFindsTheNodeOnTheRay) {
     EXPECT_EQ(RayCastObject(0, 100, 0, 0, 100, 500), nullptr);
     EXPECT_EQ(RaycastObjectVector(&aside, &asideEnd), nullptr);
     EXPECT_EQ(RaycastObjectVector(nullptr, &end), nullptr);
+    // Rays from afar, whose lengths' squares overflow a float, meet it too.
+    EXPECT_EQ(RayCastObject(0, 0, -3e38f, 0, 0, 3e38f), near);
+    EXPECT_EQ(RayCastObject(0, 0, -1e20f, 0, 0, 500), near);
+    EXPECT_EQ(RayCastObject(0, 0, 3e38f, 0, 0, -3e38f), far);
+    EXPECT_EQ(RayCastObject(0, 100, -3e38f, 0, 100, 3e38f), nullptr);
+    const Vec3 fromAfar{3e30f, 0, 50}, toAfar{-3e30f, 0, 50};
+    EXPECT_EQ(RaycastObjectVector(&fromAfar, &toAfar), near);
     HideObject(near);
     EXPECT_EQ(RayCastObject(0, 0, 0, 0, 0, 500), far);  // hidden nodes are not candidates
     ObjectDelete(near);
@@ -597,8 +604,13 @@ TEST_F(Walking, ResponsesOfNoShapeOrGravityAreRefused) {
         {1, -1, 1, 10, 0, "AddCollisionResponse: the radii (1, -1, 1) are not all above 0"},
         {1, 1, nan, 10, 0, "AddCollisionResponse: the radii (1, 1, nan) are not all above 0"},
         {1, 1, 1, -10, 0,
-         "AddCollisionResponse: gravity -10 is no magnitude (0 or more world units per second per second)"},
-        {1, 1, 1, 10, INFINITY, "AddCollisionResponse: offsetY inf is not a finite distance"},
+         "AddCollisionResponse: gravity -10 is no magnitude (0 to 1e6 world units per second per second)"},
+        {1, 1, 1, 10, INFINITY, "AddCollisionResponse: offsetY inf is not a distance of -1e6 to 1e6"},
+        // Past the bounds the collision manager computes with.
+        {1e30f, 1, 1, 10, 0, "AddCollisionResponse: the radii (1e+30, 1, 1) are not all 1e6 or less"},
+        {1, 1, 1, 3e38f, 0,
+         "AddCollisionResponse: gravity 3e+38 is no magnitude (0 to 1e6 world units per second per second)"},
+        {1, 1, 1, 10, -2e6f, "AddCollisionResponse: offsetY -2e+06 is not a distance of -1e6 to 1e6"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AddCollisionResponse(cube, world, c.rx, c.ry, c.rz, c.gravity, c.offset), 0);
@@ -609,6 +621,54 @@ TEST_F(Walking, ResponsesOfNoShapeOrGravityAreRefused) {
     const float before = ObjectPositionY(cube);
     JumpObject(cube, 100);
     EXPECT_EQ(ObjectPositionY(cube), before);
+    // A jump too fast to compute is refused, and the body stays on the ground.
+    ASSERT_EQ(AddCollisionResponse(cube, world, 10, 5, 10, 500, 0), 1);
+    SetObjectPosition(cube, 150, 5, -100);
+    HeldClock clock;
+    clock.run(200, 10);
+    ASSERT_EQ(ObjectOnGround(cube), 1);
+    JumpObject(cube, 3e38f);
+    EXPECT_STREQ(GetErrorText(), "JumpObject: speed 3e+38 is above 1e6 world units per second");
+    clock.run(200, 10);
+    EXPECT_EQ(ObjectOnGround(cube), 1);
+    EXPECT_NEAR(ObjectPositionY(cube), 5.f, 0.1f);
+}
+
+// Finite values whose squares overflow a float in the collision manager: a
+// body placed that far out, or with an ellipsoid that small against its
+// place, stays where it was put; values at the bounds walk, fall and jump
+// to finite places, frame after frame.
+TEST_F(Walking, HugeFiniteValuesKeepThePlaceFinite) {
+    struct Case {
+        float radius, gravity, offset, jump;
+        Vec3 from;
+        bool staysPut;
+    };
+    const Case cases[] = {
+        {10, 500, 15, 0, {3e38f, 3e38f, 3e38f}, true},
+        {1e-3f, 500, 15, 0, {1e20f, 1e20f, 1e20f}, true},
+        {1e6f, 1e6f, 1e6f, 1e6f, {0, 50, 0}, false},
+        {10, 1e6f, -1e6f, 1e6f, {0, 50, 0}, false},
+    };
+    for (const Case& c : cases) {
+        NodeHandle body = CreateCube(10);
+        SetObjectPositionVector(body, &c.from);
+        ASSERT_EQ(AddCollisionResponse(body, world, c.radius, c.radius, c.radius, c.gravity, c.offset), 1);
+        HeldClock clock;
+        clock.run(100, 10);
+        JumpObject(body, c.jump);
+        for (int frame = 0; frame < 200; ++frame) {
+            MoveObject(body, 0, 0, 1);  // a walk, collided with
+            clock.frameAfter(10);
+        }
+        Vec3 at{};
+        ObjectPositionVector(body, &at);
+        EXPECT_TRUE(std::isfinite(at.X) && std::isfinite(at.Y) && std::isfinite(at.Z))
+            << c.radius << ", " << c.gravity << ", " << c.offset << " from " << c.from.X << ": " << at.X << " " << at.Y
+            << " " << at.Z;
+        if (c.staysPut) EXPECT_TRUE(same(at, c.from)) << c.from.X << ": " << at.X << " " << at.Y << " " << at.Z;
+        ObjectDelete(body);
+    }
 }
 
 // ---- Picking ------------------------------------------------------------------

@@ -126,6 +126,23 @@ TEST(SetWindowTitle, ShowsCharactersOutsideTheLocale) {
     EXPECT_EQ(windowTitle(), "Frame 60");
 }
 
+// A title longer than an X request can carry (16 MB with BIG-REQUESTS)
+// made Xlib end the process: it is shortened, once said, and the window
+// goes on. Short titles after it are whole again.
+TEST(SetWindowTitle, ATitleTooLongForTheWindowSystemIsShortened) {
+    vxtest::startEngine();
+    const std::wstring huge(20u << 20, L'\u00e9');
+    ClearErrorText();
+    const std::string said = vxtest::stderrOf([&] { SetWindowTitle(huge.c_str()); });
+    EXPECT_EQ(said, "vornix: SetWindowTitle: the title is longer than 4096 characters: its first 4096 are shown\n");
+    EXPECT_EQ(EngineRunning(), 1);
+    std::string shown;
+    for (int i = 0; i < 4096; ++i) shown += "\xc3\xa9";
+    EXPECT_EQ(windowTitle(), shown);
+    SetWindowTitle(L"Frame 60");
+    EXPECT_EQ(windowTitle(), "Frame 60");
+}
+
 TEST(OpenZipFile, ArchiveFilesFoundByBareNameAnyCase) {
     vxtest::startEngine();
     irr::io::IFileSystem* fs = vx::context.Device->getFileSystem();

@@ -5,6 +5,7 @@
 #include "input.h"
 #include "xwindow.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +184,28 @@ TEST(Cursor, SetMousePositionMovesAndReportsWhereItWas) {
     const irr::core::position2df after = cursor->getRelativePosition();
     EXPECT_NEAR(after.X, 0.5f, 0.01f);
     EXPECT_NEAR(after.Y, 0.5f, 0.01f);
+}
+
+// Fractions whose pixels do not fit the window system's coordinates (or an
+// integer at all) move the cursor as far as they can on their side; a
+// position that is not finite is refused and moves nothing.
+TEST(Cursor, SetMousePositionFarOutsideStaysOnItsSide) {
+    vxtest::startEngine();
+    irr::gui::ICursorControl* cursor = vx::context.Device->getCursorControl();
+    float x = 1e30f, y = -1e30f;
+    SetMousePosition(&x, &y);
+    EXPECT_EQ(EngineRunning(), 1);
+    const irr::core::position2df far = cursor->getRelativePosition();
+    EXPECT_GT(far.X, 0.9f);  // at the right, at the screen's edge
+    EXPECT_LT(far.Y, 0.1f);
+    x = 0.5f;
+    y = std::nanf("");
+    SetMousePosition(&x, &y);
+    EXPECT_STREQ(GetErrorText(), "SetMousePosition: (0.5, nan) is not a finite position");
+    EXPECT_EQ(x, 0.5f);
+    const irr::core::position2df after = cursor->getRelativePosition();
+    EXPECT_EQ(after.X, far.X);
+    EXPECT_EQ(after.Y, far.Y);
 }
 
 TEST(Cursor, DisplayMouseUsesLowByte) {

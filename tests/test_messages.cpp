@@ -334,6 +334,34 @@ std::string childSays(const char* test, std::vector<std::string> env, int* statu
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Text from outside (a file name, a word of a file that Irrlicht quotes)
+// reaches the terminal and GetErrorText with every control byte written as
+// a visible \\xHH escape, and UTF-8 text as it is.
+TEST_F(Messages, ControlBytesFromOutsideAreEscaped) {
+    const auto onlyPrintable = [](const std::string& said) {
+        for (std::size_t i = 0; i + 1 < said.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(said[i]);
+            EXPECT_TRUE((c >= 0x20 || c == 0x09) && c != 0x7f && !(c == 0xc2 && static_cast<unsigned char>(said[i + 1]) < 0xa0))
+                << "byte " << int(c) << " at " << i << " of " << said;
+        }
+        EXPECT_EQ(said.back(), '\n');
+    };
+    // Title change, bell, cursor moves, a forged line, DEL, the C1 CSI, a
+    // stray byte; tab, an accent and an arrow kept.
+    const std::string name = "\x1b]0;owned\x07\x0b\x0c\nvornix: forged\x7f\xc2\x9b" "2J\xff\tcaf\xc3\xa9\xe2\x86\x92.bsp";
+    const std::string shown =
+        "\\x1b]0;owned\\x07\\x0b\\x0c\\x0avornix: forged\\x7f\\xc2\\x9b2J\\xff\tcaf\xc3\xa9\xe2\x86\x92.bsp";
+    std::string said = lineOf([&] { EXPECT_EQ(LoadMesh(name.c_str()), nullptr); });
+    EXPECT_NE(said.find("\"" + shown + "\""), std::string::npos) << said;
+    onlyPrintable(said);
+    // A material file named inside a model, quoted in Irrlicht's warning.
+    const std::string obj =
+        writeFile("escape.obj", "mtllib \x1b[2J\x1b]2;x\x07.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    said = vxtest::stderrOf([&] { EXPECT_NE(LoadMesh(obj.c_str()), nullptr); });
+    EXPECT_NE(said.find("\\x1b[2J\\x1b]2;x\\x07.mtl"), std::string::npos) << said;
+    onlyPrintable(said);
+}
+
 // VORNIX_LOG, read once per process, in a process of its own for each level:
 // this test runs again with the level set and what it says is counted.
 TEST(LogLevel, SaysWhatEachLevelShows) {

@@ -344,4 +344,29 @@ TEST_F(NewObjects, OverlapOfWorldBoxesAndDistanceOfWorldPositions) {
     EXPECT_NEAR(ObjectDistance(a, child), vector3df(12 + 10 * std::sqrt(0.5f), 0, 10 * std::sqrt(0.5f)).getLength(),
                 1e-3f);
     EXPECT_EQ(ObjectDistance(a, a), 0.f);
+    // Distances whose squares overflow a float are still told.
+    SetObjectPosition(a, -1e20f, 0, 0);
+    SetObjectPosition(b, 1e20f, 0, 0);
+    EXPECT_FLOAT_EQ(ObjectDistance(a, b), 2e20f);
+    SetObjectPosition(a, 0, -3e38f, 0);
+    SetObjectPosition(b, 0, 3e38f, 0);
+    EXPECT_EQ(ObjectDistance(a, b), INFINITY);  // 6e38: past the largest float
+}
+
+// A finite move that would end past the largest float is refused: the node
+// stays where it was, and so does a camera whose aim, ahead of it, would
+// pass it first.
+TEST_F(NewObjects, AMovePastTheLargestCoordinateIsRefused) {
+    NodeHandle cube = CreateCube(10);
+    SetObjectPosition(cube, 0, 0, 3e38f);
+    MoveObject(cube, 0, 0, 3e38f);
+    EXPECT_STREQ(GetErrorText(), "MoveObject: the move (0, 0, 3e+38) would take the node past the largest coordinate");
+    EXPECT_EQ(ObjectPositionZ(cube), 3e38f);
+    NodeHandle camera = CreateCamera(0, 0, 1e38f, 0, 0, 3e38f);
+    ClearErrorText();
+    MoveObject(camera, 0, 0, 1e38f);
+    EXPECT_STREQ(GetErrorText(), "MoveObject: the move (0, 0, 1e+38) would take the node past the largest coordinate");
+    EXPECT_EQ(ObjectPositionZ(camera), 1e38f);
+    MoveObject(camera, 0, 0, 1e37f);  // within reach: taken
+    EXPECT_FLOAT_EQ(ObjectPositionZ(camera), 1.1e38f);
 }

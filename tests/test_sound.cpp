@@ -527,10 +527,12 @@ TEST(Sound, UnplayableFilesGiveNoSoundAndOneLineEach) {
 // Names a decoder must not be handed, and files it must not believe: each is
 // refused with its reason, at once (a FIFO would block the open, a folder
 // read for ever, a huge header be decoded for seconds into gigabytes) and
-// without keeping memory (libsndfile kept 6 KB per cut-off Vorbis stream).
+// without keeping memory (libsndfile kept 6 KB per cut-off Vorbis stream,
+// also behind a tag it skips).
 TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
     const std::string folder = vxtest::tempPath("folder.wav"), fifo = vxtest::tempPath("fifo.ogg"),
-                      cutVorbis = vxtest::tempPath("cut.ogg"), huge = vxtest::tempPath("huge.wav");
+                      cutVorbis = vxtest::tempPath("cut.ogg"), huge = vxtest::tempPath("huge.wav"),
+                      taggedCutVorbis = vxtest::tempPath("tagged-cut.ogg");
     mkdir(folder.c_str(), 0755);
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -540,6 +542,9 @@ TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(bytes.size(), 1000u);
         std::ofstream(cutVorbis, std::ios::binary | std::ios::trunc) << bytes.substr(0, 1000);
+        // The same behind an ID3v2 tag of four bytes, which libsndfile skips.
+        std::ofstream(taggedCutVorbis, std::ios::binary | std::ios::trunc)
+            << std::string("ID3\x03\0\0\0\0\0\x04" "abcd", 14) << bytes.substr(0, 1000);
     }
     {
         // 600 MB of 16-bit stereo silence, sparse on disk: 3 * 2^27 samples.
@@ -568,6 +573,8 @@ TEST(Sound, NamesThatAreNoFilesAndHugeOrCutOffFilesAreRefusedWithTheirReason) {
         {"/dev/zero", StreamMode::Auto, "it is not a regular file (a device)"},
         {cutVorbis, StreamMode::Whole, "its Ogg Vorbis headers are cut off or damaged"},
         {cutVorbis, StreamMode::Streamed, "its Ogg Vorbis headers are cut off or damaged"},
+        {taggedCutVorbis, StreamMode::Whole, "its Ogg Vorbis headers are cut off or damaged"},
+        {taggedCutVorbis, StreamMode::Streamed, "its Ogg Vorbis headers are cut off or damaged"},
         {huge, StreamMode::Whole, "it is too long to be decoded as a whole (over 2^27 samples, 256 MB; play it streamed)"},
     };
     Loopback engine;

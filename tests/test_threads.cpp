@@ -5,10 +5,13 @@
 // (this test runs under ThreadSanitizer too).
 #include "harness.h"
 #include "sound_fixtures.h"
+#include "thread.h"
 
 #include <sndfile.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -77,4 +80,63 @@ TEST(Threads, ASecondThreadIsRefusedWhileTheFirstDraws) {
     EXPECT_EQ(SoundIsFinished(sound), 0);
     ReleaseSound(sound);
     DeleteAllObjects();
+}
+
+namespace {
+
+// The child of the test below: exits with 0 when every call was refused.
+[[noreturn]] void startOnAThreadThatEnds() {
+    std::uintptr_t first = 0, second = 0;
+    std::thread([&] {
+        first = vx::currentThread();
+        vxtest::startEngine();
+    }).join();
+    irr::IrrlichtDevice* device = vx::context.Device;
+    NodeHandle cube = nullptr;
+    int started = -1;
+    std::string said;
+    std::thread([&] {
+        second = vx::currentThread();
+        cube = CreateCube(5);
+        said = GetErrorText();
+        started = StartEngine(320, 240, 32, 0, 0, 0, 0);
+    }).join();
+    DeleteAllObjects();
+    const std::string mainSaid = GetErrorText();
+    std::fprintf(stderr, "same block %d, device %d, cube %p, start %d, device kept %d\nthread: %s\nmain: %s\n",
+                 first == second, device != nullptr, static_cast<void*>(cube), started, vx::context.Device == device,
+                 said.c_str(), mainSaid.c_str());
+    const std::string ended = "than StartEngine's, which has ended without stopping the engines";
+    const bool ok = first == second && device && !cube && started == 0 && vx::context.Device == device &&
+                    said.find(ended) != std::string::npos && mainSaid.find(ended) != std::string::npos;
+    std::_Exit(ok ? 0 : 1);
+}
+
+[[noreturn]] void exitWithTheEngineStarted() {
+    vxtest::startEngine();
+    std::atexit([] {
+        ClearErrorText();
+        StopEngine();
+        std::fprintf(stderr, "%s: \"%s\"\n", vx::engineStarted() ? "still started" : "stopped", GetErrorText());
+    });
+    std::exit(0);
+}
+
+}  // namespace
+
+// A thread that started the engine and ended without stopping it owns
+// nothing after: the next thread made is given the ended one's thread block
+// (the same thread pointer), and is refused all the same, its StartEngine
+// too, which leaves the engine as it was. In a process of its own, whose
+// engine stays behind.
+TEST(ThreadsDeathTest, AThreadThatEndedOwnsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startOnAThreadThatEnds(), ::testing::ExitedWithCode(0), "");
+}
+
+// The thread that calls exit() is still the owner in the exit handlers that
+// run after its thread-local objects have gone: a StopEngine there stops.
+TEST(ThreadsDeathTest, TheOwnerStillOwnsInItsExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithTheEngineStarted(), ::testing::ExitedWithCode(0), "stopped: \"\"");
 }
