@@ -302,6 +302,18 @@ const Row rows[] = {
     ROW(PickObject, SelectorH | Engine, 0.5f, 0.5f, a.selector, &a.v[0]),
     ROW(CreateBillboard, Engine, 1, 1),
     ROW(CreateTextLabel, AnyNode | FontH | Engine, a.node, a.font, L"hostile", 255, 255, 255),
+    // Extensions: scene, world and sound.
+    VOID_ROW(SetObjectColor, AnyNode | Engine, a.node, 255, 0, 0),
+    ROW(CreatePivot, AnyNode | Engine, a.node),
+    VOID_ROW(SetWorldPaused, Engine, 0),
+    ROW(WorldPaused, Engine),
+    VOID_ROW(RemoveCollisionResponse, AnyNode | Engine, a.node),
+    VOID_ROW(SetCameraInput, CameraNode | Engine, a.camera, 1),
+    ROW(CreateMetaSelector, Engine),
+    ROW(AddToMetaSelector, SelectorH | Engine, a.selector, a.selector),
+    ROW(TerrainHeight, TerrainNode | Engine, a.terrain, 1, 1),
+    VOID_ROW(AttachListenerToCamera, CameraNode | Engine, a.camera),
+    VOID_ROW(SetRandomSeed, Engine, 7),
 };
 
 std::string tone() {
