@@ -161,8 +161,9 @@ vxsound::Vector3 vector3(const irr::core::vector3df& v) { return vxsound::Vector
 
 void listenAtCamera() {
     if (!follow.camera) return;
-    // The camera ended since (deleted, or with a node above it).
-    if (handles.kindOf(follow.camera) != Kind::Node) {
+    // The camera ended since (deleted, or with a node above it); its
+    // memory is another node's only once that node is read as live.
+    if (handles.kindOf(follow.camera) != Kind::Node || !Camera::fits(*follow.camera)) {
         follow = Follow{};
         return;
     }

@@ -798,7 +798,7 @@ VX_API void SetCameraInput(NodeHandle camera, int enabled);
 VX_API SelectorHandle CreateMetaSelector(void);
 /* Extension: adds a selector's triangles to a meta selector; 1 added (or there already), 0 refused. A member that ends with its node leaves the meta selector; a meta selector cannot be a member of one. @return truth */
 VX_API int AddToMetaSelector(SelectorHandle meta, SelectorHandle selector);
-/* Extension: the world height (Y) of the terrain's surface at the world point (x, z), as it is drawn; refused (0) outside the terrain. x, z: world units. @x,z world */
+/* Extension: the world height (Y) of the terrain's surface at the world point (x, z), at its finest detail (as CreateTerrainCollision with lod 0 has it); refused (0) outside the terrain. x, z: world units. @x,z world */
 VX_API float TerrainHeight(NodeHandle terrain, float x, float z);
 /* Extension: from the next DrawScene on, every DrawScene puts the sound listener where the camera is: its position, the way it looks, its up and its velocity over the last frame (by the world's clock); camera 0 detaches it, as does the camera's end. */
 VX_API void AttachListenerToCamera(NodeHandle camera);

@@ -369,6 +369,7 @@ TEST_F(Particles, TheSeedDecidesWhichParticlesAreDrawn) {
         fire();
         if (seed) SetRandomSeed(*seed);
         std::vector<vxtest::Rgb> seen;
+        scenetest::HeldClock held;  // the frame's EngineRunning moves it not
         for (const irr::u32 ms : {20000u, 20040u, 20080u, 20500u, 21000u}) {
             vx::context.Device->getTimer()->setTime(ms);
             seen = picture();
