@@ -786,7 +786,7 @@ VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_
 VX_API void SetObjectColor(NodeHandle node, int red, int green, int blue);
 /* Extension: a node that is never drawn, only placed: position, rotation, scale and children (a rig for a camera, a turn for a model made facing another way); under parent, 0 for the scene root; 0 on failure. */
 VX_API NodeHandle CreatePivot(NodeHandle parent);
-/* Extension: stops or starts the world: while paused, animations, particles (ageing and emission), collision-response falls, animators and a first-person camera's walking stand still, and GetTime stands still with them; on resuming they go on from where they stopped. Drawing, 2D, input and sound go on. paused: int flag. @paused intflag */
+/* Extension: stops or starts the world: while paused, animations, particles (ageing and emission), collision-response falls, animators and a first-person camera's walking stand still, and GetTime stands still with them; on resuming they go on from where they stopped. Drawing, 2D, input and sound go on (a first-person camera still turns with the mouse: SetCameraInput stops that, for a menu). paused: int flag. @paused intflag */
 VX_API void SetWorldPaused(int paused);
 /* Extension: 1 while the world is paused (SetWorldPaused), else 0. @return truth */
 VX_API int WorldPaused(void);
