@@ -825,6 +825,29 @@ VX_API float GetFrameTime(void);
 
 /* -- Scene, world and sound -- */
 
+/* Extension: gives every material of the node one colour: an untextured node shows it as it is with lighting off, and is lit in it with lighting on; a texture is tinted by it (255, 255, 255 shows it as it is). red, green, blue: 0-255 (low byte). @red,green,blue 0..255 */
+VX_API void SetObjectColor(NodeHandle node, int red, int green, int blue);
+/* Extension: a node that is never drawn, only placed: position, rotation, scale and children (a rig for a camera, a turn for a model made facing another way); under parent, 0 for the scene root; 0 on failure. */
+VX_API NodeHandle CreatePivot(NodeHandle parent);
+/* Extension: stops or starts the world: while paused, animations, particles (ageing and emission), collision-response falls, animators and a first-person camera's walking stand still, and GetTime stands still with them; on resuming they go on from where they stopped. Drawing, 2D, input and sound go on (a first-person camera still turns with the mouse: SetCameraInput stops that, for a menu). paused: int flag. @paused intflag */
+VX_API void SetWorldPaused(int paused);
+/* Extension: 1 while the world is paused (SetWorldPaused), else 0. @return truth */
+VX_API int WorldPaused(void);
+/* Extension: takes the node's collision response away (AddCollisionResponse): from the next frame it moves freely, through walls and without falling; refused for a node without one. */
+VX_API void RemoveCollisionResponse(NodeHandle node);
+/* Extension: a first-person camera stops (0) or starts again (1) taking keys and mouse, as for a menu or a game over; while stopped it does not hold the mouse in the window's middle. Any other camera takes the setting and ignores it. enabled: int flag. @enabled intflag */
+VX_API void SetCameraInput(NodeHandle camera, int enabled);
+/* Extension: an empty meta selector, one selector made of many (AddToMetaSelector), usable wherever a selector is: collision responses, picking, ray casts; it ends with StopEngine; 0 on failure. */
+VX_API SelectorHandle CreateMetaSelector(void);
+/* Extension: adds a selector's triangles to a meta selector; 1 added (or there already), 0 refused. A member that ends with its node leaves the meta selector; a meta selector cannot be a member of one. @return truth */
+VX_API int AddToMetaSelector(SelectorHandle meta, SelectorHandle selector);
+/* Extension: the world height (Y) of the terrain's surface at the world point (x, z), at its finest detail (as CreateTerrainCollision with lod 0 has it); refused (0) outside the terrain. x, z: world units. @x,z world */
+VX_API float TerrainHeight(NodeHandle terrain, float x, float z);
+/* Extension: from the next DrawScene on, every DrawScene puts the sound listener where the camera is: its position, the way it looks, its up and its velocity over the last frame (by the world's clock); camera 0 detaches it, as does the camera's end. */
+VX_API void AttachListenerToCamera(NodeHandle camera);
+/* Extension: seeds the engine's random numbers (particle emitters); StartEngine seeds them with the same value every run, so that a run whose frames take the same times of GetTime draws the same particles. seed: any value; equal seeds give equal runs. @seed id */
+VX_API void SetRandomSeed(int seed);
+
 
 #ifdef __cplusplus
 }

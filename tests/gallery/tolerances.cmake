@@ -8,10 +8,12 @@ set(VX_EXAMPLE_FRAMES 150)
 # more than 12 levels off, and a mean difference of half a level, room for a
 # driver that rounds a few pixels otherwise, while a 12x12 object gone, a
 # shift by two pixels or every pixel 20 levels off fails (check-imagediff.sh).
-# The particles are random, and their emission follows the engine's clock,
-# which does not keep exact time under load: over twenty runs, twelve at a
-# time, no square of 48x48 differed by more than 48 from the stored picture,
-# while without the fire 5 of the 88 do; one is allowed.
+# The particles are random, seeded alike by every StartEngine, but their
+# emission follows the engine's clock, and the example's wait for each 40 ms
+# of it ends a few milliseconds late at times under load (eight runs at a
+# time differed in up to 43 squares of 16x16 from each other): over twenty
+# runs, twelve at a time, no square of 48x48 differed by more than 48 from
+# the stored picture, while without the fire 5 of the 88 do; one is allowed.
 set(VX_GALLERY_TOLERANCE pixels:12:64:0.5)
 set(VX_GALLERY_TOLERANCE_particles squares:48:48:1.2)
 # The walk example in the languages with bindings (language:script in
