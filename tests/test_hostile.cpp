@@ -302,6 +302,10 @@ const Row rows[] = {
     ROW(PickObject, SelectorH | Engine, 0.5f, 0.5f, a.selector, &a.v[0]),
     ROW(CreateBillboard, Engine, 1, 1),
     ROW(CreateTextLabel, AnyNode | FontH | Engine, a.node, a.font, L"hostile", 255, 255, 255),
+    VOID_ROW(ObjectForwardVector, AnyNode | Engine, a.node, &a.v[0]),
+    VOID_ROW(SetObjectPickable, AnyNode | Engine, a.node, 0),
+    ROW(WindowWidth, Engine),
+    ROW(WindowHeight, Engine),
 };
 
 std::string tone() {
