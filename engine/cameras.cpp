@@ -1,8 +1,11 @@
 // Cameras: fixed and first-person, field of view, placement, aim, and which
 // one draws the scene.
 #include "handles.h"
+#include "placement.h"
 #include "response.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -111,3 +114,42 @@ void SetActiveCamera(NodeHandle camera) try {
     context.SceneManager->setActiveCamera(cam);
 }
 VX_CATCH()
+
+int ProjectToScreen(float x, float y, float z, int* outX, int* outY) try {
+    if (!started(__func__) || !given(__func__, outX, "outX") || !given(__func__, outY, "outY")) return 0;
+    irr::scene::ICameraSceneNode* cam = context.SceneManager->getActiveCamera();
+    if (!cam) {
+        misuse(__func__, "there is no active camera to look through");
+        return 0;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        misuse(__func__, "(%g, %g, %g) is no point in the world", x, y, z);
+        return 0;
+    }
+    // As the camera sees now, also when it was placed or aimed since the last
+    // frame: the way PickObject casts its rays, backwards.
+    updateWorld(cam);
+    const irr::core::vector3d<double> eye(cam->getAbsolutePosition().X, cam->getAbsolutePosition().Y,
+                                          cam->getAbsolutePosition().Z);
+    const irr::core::vector3df target = cam->getTarget(), upVector = cam->getUpVector();
+    irr::core::vector3d<double> forward = irr::core::vector3d<double>(target.X, target.Y, target.Z) - eye;
+    forward.normalize();
+    irr::core::vector3d<double> right = irr::core::vector3d<double>(upVector.X, upVector.Y, upVector.Z).crossProduct(forward);
+    right.normalize();
+    const irr::core::vector3d<double> up = forward.crossProduct(right);
+    const irr::core::vector3d<double> along = irr::core::vector3d<double>(x, y, z) - eye;
+    const double depth = along.dotProduct(forward);
+    if (!(depth > 0.0)) return 0;
+    const double h = std::tan(cam->getFOV() * 0.5), w = h * cam->getAspectRatio();
+    const double across = along.dotProduct(right) / (depth * w), high = along.dotProduct(up) / (depth * h);
+    const irr::core::dimension2du screen = context.VideoDriver->getScreenSize();
+    const double px = std::floor((across + 1.0) * 0.5 * screen.Width);
+    const double py = std::floor((1.0 - high) * 0.5 * screen.Height);
+    if (!std::isfinite(px) || !std::isfinite(py)) return 0;
+    // Far off the window a pixel only says which side the point lies on.
+    constexpr double kFarthest = 1 << 30;
+    *outX = static_cast<int>(std::max(-kFarthest, std::min(kFarthest, px)));
+    *outY = static_cast<int>(std::max(-kFarthest, std::min(kFarthest, py)));
+    return 1;
+}
+VX_CATCH(0)

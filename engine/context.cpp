@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,22 @@ void padHeapTop() {
         std::free(block);
     }
 }
+
+// The time between the last two EndScenes, on a steady clock finer than the
+// engine's milliseconds (a frame of 60 Hz is 16.7 ms).
+struct FrameClock {
+    bool shownOnce = false;
+    std::chrono::steady_clock::time_point last;
+    float seconds = 0.0f;
+
+    void shown() {
+        const auto now = std::chrono::steady_clock::now();
+        if (shownOnce) seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        shownOnce = true;
+    }
+};
+FrameClock frameClock;
 
 }  // namespace
 
@@ -142,7 +159,8 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     // would go on from the first one's time.
     device->getTimer()->setTime(0);
     padHeapTop();
-    releaseHeldKeys();
+    startInput(device);
+    frameClock = FrameClock{};
     context.Started = true;
     return 1;
 }
@@ -174,6 +192,7 @@ void EndScene(void) try {
     if (!started(__func__)) return;
     keepFrameBeforeSwap();
     context.VideoDriver->endScene();
+    frameClock.shown();
     context.FrameOpen = false;
     context.FrameShown = true;
 }
@@ -199,6 +218,9 @@ unsigned int GetTime(void) try {
     return context.Device->getTimer()->getTime();
 }
 VX_CATCH(0)
+
+float GetFrameTime(void) try { return started(__func__) ? frameClock.seconds : 0.0f; }
+VX_CATCH(0.0f)
 
 int GetFps(void) try {
     if (!started(__func__)) return 0;

@@ -3,6 +3,9 @@
 #include "input.h"
 #include "loading.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vx {
 namespace {
 
@@ -41,6 +44,46 @@ constexpr int kKeyCodes = irr::KEY_KEY_CODES_COUNT;
 bool keyHeld[kKeyCodes];
 bool windowFocused = false;
 
+// The cursor and the buttons held, as the mouse events of the device's last
+// steps left them.
+struct MouseState {
+    int x, y;
+    bool held[3];  // left, right, middle
+};
+MouseState mouse;
+
+void noteMouse(const irr::SEvent::SMouseInput& m) {
+    mouse.x = m.X;
+    mouse.y = m.Y;
+    switch (m.Event) {
+        case irr::EMIE_LMOUSE_PRESSED_DOWN: mouse.held[0] = true; break;
+        case irr::EMIE_RMOUSE_PRESSED_DOWN: mouse.held[1] = true; break;
+        case irr::EMIE_MMOUSE_PRESSED_DOWN: mouse.held[2] = true; break;
+        case irr::EMIE_LMOUSE_LEFT_UP: mouse.held[0] = false; break;
+        case irr::EMIE_RMOUSE_LEFT_UP: mouse.held[1] = false; break;
+        case irr::EMIE_MMOUSE_LEFT_UP: mouse.held[2] = false; break;
+        default: break;
+    }
+}
+
+// The game controllers the device found as it started, and the state each
+// last reported (the device reports every one once a step).
+constexpr int kJoystickAxes = irr::SEvent::SJoystickEvent::NUMBER_OF_AXES;
+constexpr int kJoystickButtons = irr::SEvent::SJoystickEvent::NUMBER_OF_BUTTONS;
+struct Joystick {
+    int axes = 0, buttons = 0;
+    irr::s16 axis[kJoystickAxes] = {};
+    irr::u32 buttonStates = 0;
+};
+std::vector<Joystick> joysticks;
+
+void noteJoystick(const irr::SEvent::SJoystickEvent& j) {
+    if (j.Joystick >= joysticks.size()) return;
+    Joystick& mine = joysticks[j.Joystick];
+    for (int a = 0; a < kJoystickAxes; ++a) mine.axis[a] = j.Axis[a];
+    mine.buttonStates = j.ButtonStates;
+}
+
 void noteKey(const irr::SEvent::SKeyInput& key) {
     const unsigned code = static_cast<unsigned>(key.Key);
     if (code < kKeyCodes) keyHeld[code] = key.PressedDown;
@@ -72,6 +115,7 @@ public:
             r.CursorX = event.MouseInput.X;
             r.CursorY = event.MouseInput.Y;
             mouseQueue.commit();
+            noteMouse(event.MouseInput);
             passToActiveCamera(event);
         } else if (event.EventType == irr::EET_KEY_INPUT_EVENT) {
             KeyEventRecord& r = keyQueue.next();
@@ -81,6 +125,8 @@ public:
             keyQueue.commit();
             noteKey(event.KeyInput);
             passToActiveCamera(event);
+        } else if (event.EventType == irr::EET_JOYSTICK_INPUT_EVENT) {
+            noteJoystick(event.JoystickEvent);
         } else if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
             // Handled here, Irrlicht prints nothing itself.
             heardFromIrrlicht(event.LogEvent.Level, event.LogEvent.Text);
@@ -98,7 +144,24 @@ irr::IEventReceiver& receiver() { return stackedReceiver; }
 
 void releaseHeldKeys() {
     for (bool& k : keyHeld) k = false;
+    for (bool& b : mouse.held) b = false;
     windowFocused = false;
+}
+
+void startInput(irr::IrrlichtDevice* device) {
+    releaseHeldKeys();
+    const irr::core::position2di cursor = device->getCursorControl()->getPosition();
+    mouse.x = cursor.X;
+    mouse.y = cursor.Y;
+    joysticks.clear();
+    irr::core::array<irr::SJoystickInfo> found;
+    if (!device->activateJoysticks(found)) return;
+    for (irr::u32 i = 0; i < found.size(); ++i) {
+        Joystick j;
+        j.axes = static_cast<int>(std::min<irr::u32>(found[i].Axes, kJoystickAxes));
+        j.buttons = static_cast<int>(std::min<irr::u32>(found[i].Buttons, kJoystickButtons));
+        joysticks.push_back(j);
+    }
 }
 
 void watchKeyboardFocus(bool focused) {
@@ -321,5 +384,67 @@ int KeyDown(int keyCode) try {
         return 0;
     }
     return truth(held(keyCode));
+}
+VX_CATCH(0)
+
+// ---- Mouse state and game controllers ------------------------------------
+
+int MouseX(void) try { return started(__func__) ? mouse.x : 0; }
+VX_CATCH(0)
+
+int MouseY(void) try { return started(__func__) ? mouse.y : 0; }
+VX_CATCH(0)
+
+int MouseDown(int button) try {
+    if (!started(__func__)) return 0;
+    if (button < VX_BUTTON_LEFT || button > VX_BUTTON_MIDDLE) {
+        misuse(__func__, "%d is no mouse button (0 left, 1 right, 2 middle)", button);
+        return 0;
+    }
+    return truth(mouse.held[button]);
+}
+VX_CATCH(0)
+
+namespace {
+
+// The controller of that number, or null (and a message).
+const Joystick* joystickFor(const char* function, int joystick) {
+    if (!started(function)) return nullptr;
+    if (joystick < 0 || joystick >= static_cast<int>(joysticks.size())) {
+        if (joysticks.empty())
+            misuse(function, "there is no joystick %d: no joystick was found when the engine started", joystick);
+        else
+            misuse(function, "there is no joystick %d (they are 0 to %d)", joystick,
+                   static_cast<int>(joysticks.size()) - 1);
+        return nullptr;
+    }
+    return &joysticks[static_cast<size_t>(joystick)];
+}
+
+}  // namespace
+
+int JoystickCount(void) try { return started(__func__) ? static_cast<int>(joysticks.size()) : 0; }
+VX_CATCH(0)
+
+float JoystickAxis(int joystick, int axis) try {
+    const Joystick* j = joystickFor(__func__, joystick);
+    if (!j) return 0.0f;
+    if (axis < 0 || axis >= j->axes) {
+        misuse(__func__, "joystick %d has no axis %d (it has %d)", joystick, axis, j->axes);
+        return 0.0f;
+    }
+    // The device gives -32768 or -32767 to 32767.
+    return std::max(-1.0f, j->axis[axis] / 32767.0f);
+}
+VX_CATCH(0.0f)
+
+int JoystickButtonDown(int joystick, int button) try {
+    const Joystick* j = joystickFor(__func__, joystick);
+    if (!j) return 0;
+    if (button < 0 || button >= j->buttons) {
+        misuse(__func__, "joystick %d has no button %d (it has %d)", joystick, button, j->buttons);
+        return 0;
+    }
+    return truth((j->buttonStates >> button) & 1u);
 }
 VX_CATCH(0)

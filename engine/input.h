@@ -12,8 +12,12 @@ namespace vx {
 // Irrlicht's own log lines come through it too.
 irr::IEventReceiver& receiver();
 
-// Every key counts as up again: a new window, or none, has no key held.
+// Every key and mouse button counts as up again: a new window, or none, has
+// none held.
 void releaseHeldKeys();
+// A new device's input: nothing held, the cursor where it is now, and the
+// game controllers the device finds (once, as it starts).
+void startInput(irr::IrrlichtDevice* device);
 // Told after every step of the device whether the window has the keyboard:
 // the releases of keys held when it lost it go to another window, so those
 // keys count as up.

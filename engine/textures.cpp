@@ -3,6 +3,8 @@
 // texture and keeps it in its cache under its file name.
 #include "loading.h"
 
+#include <cmath>
+
 using namespace vx;
 
 namespace {
@@ -88,5 +90,72 @@ void DrawImagePart(TextureHandle h, int x, int y, int left, int top, int right, 
         context.VideoDriver->draw2DImage(t, position2di(pixel2d(x), pixel2d(y)),
                                          recti(pixel2d(left), pixel2d(top), pixel2d(right), pixel2d(bottom)), nullptr,
                                          opaqueWhite(), flag8(useAlpha));
+}
+VX_CATCH()
+
+int TextureWidth(TextureHandle h) try {
+    ITexture* t = live<Texture>(__func__, h);
+    return t ? static_cast<int>(t->getOriginalSize().Width) : 0;
+}
+VX_CATCH(0)
+
+int TextureHeight(TextureHandle h) try {
+    ITexture* t = live<Texture>(__func__, h);
+    return t ? static_cast<int>(t->getOriginalSize().Height) : 0;
+}
+VX_CATCH(0)
+
+namespace {
+
+// The driver's 2D path with a material of our own: the texture's colours
+// times the vertex colour, its alpha channel times the vertex alpha.
+irr::video::SMaterial tintedImageMaterial(ITexture* t) {
+    using namespace irr::video;
+    SMaterial m;
+    m.MaterialType = EMT_ONETEXTURE_BLEND;
+    m.MaterialTypeParam =
+        pack_textureBlendFunc(EBF_SRC_ALPHA, EBF_ONE_MINUS_SRC_ALPHA, EMFN_MODULATE_1X, EAS_VERTEX_COLOR | EAS_TEXTURE);
+    m.setTexture(0, t);
+    m.Lighting = false;
+    return m;
+}
+
+}  // namespace
+
+void DrawImageEx(TextureHandle h, int x, int y, float scale, float angle, int red, int green, int blue,
+                 int alpha) try {
+    ITexture* t = live<Texture>(__func__, h);
+    if (!t) return;
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        misuse(__func__, "the scale %g is not a finite factor of 0 or more", scale);
+        return;
+    }
+    if (!std::isfinite(angle)) {
+        misuse(__func__, "the angle %g is not a finite number of degrees", angle);
+        return;
+    }
+    const irr::core::dimension2du size = t->getOriginalSize();
+    // Corners about the centre, turned clockwise on the screen (y grows
+    // downwards), then moved to where the unturned image's centre lies.
+    const double w = size.Width * static_cast<double>(scale), hgt = size.Height * static_cast<double>(scale);
+    const double cx = pixel2d(x) + w / 2, cy = pixel2d(y) + hgt / 2;
+    const double turn = std::fmod(static_cast<double>(angle), 360.0) * irr::core::DEGTORAD64;
+    const double c = std::cos(turn), s = std::sin(turn);
+    const irr::video::SColor colour(alpha & 0xFF, red & 0xFF, green & 0xFF, blue & 0xFF);
+    const double corner[4][2] = {{-w / 2, -hgt / 2}, {w / 2, -hgt / 2}, {w / 2, hgt / 2}, {-w / 2, hgt / 2}};
+    const float texel[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    irr::video::S3DVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const double px = cx + corner[i][0] * c - corner[i][1] * s;
+        const double py = cy + corner[i][0] * s + corner[i][1] * c;
+        v[i] = irr::video::S3DVertex(static_cast<float>(px), static_cast<float>(py), 0.0f, 0.0f, 0.0f, -1.0f, colour,
+                                     texel[i][0], texel[i][1]);
+    }
+    const irr::u16 indices[6] = {0, 1, 2, 0, 2, 3};
+    context.VideoDriver->setMaterial(tintedImageMaterial(t));
+    context.VideoDriver->draw2DVertexPrimitiveList(v, 4, indices, 2, irr::video::EVT_STANDARD,
+                                                   irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
+    // The driver keeps no pointer to the texture after the call.
+    context.VideoDriver->setMaterial(irr::video::SMaterial());
 }
 VX_CATCH()

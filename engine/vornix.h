@@ -312,6 +312,13 @@ enum VornixMouseEvent {
     VX_MOUSE_MIDDLE_TRIPLE_CLICK = 13
 };
 
+/* Mouse buttons: MouseDown. */
+enum VornixMouseButton {
+    VX_BUTTON_LEFT = 0,
+    VX_BUTTON_RIGHT = 1,
+    VX_BUTTON_MIDDLE = 2
+};
+
 /* First-person camera actions: KeyMapEntry.Action. */
 enum VornixCameraAction {
     VX_ACTION_MOVE_FORWARD = 0,
@@ -787,6 +794,35 @@ VX_API int WindowWidth(void);
 VX_API int WindowHeight(void);
 
 /* -- 2D drawing, text, images and input -- */
+
+/* Extension: draws wide text as Draw2DText does, in a colour of its own (opaque); font 0 is the built-in font. left, top, right, bottom: pixels; red, green, blue: 0-255. @left,top,right,bottom px @red,green,blue 0..255 */
+VX_API void Draw2DTextColor(FontHandle font, const wchar_t* text, int left, int top, int right, int bottom, int red, int green, int blue);
+/* Extension: the width in pixels of the wide text as Draw2DText draws it in the font (its longest line; 0 for an empty text); font 0 is the built-in font. */
+VX_API int TextWidth(FontHandle font, const wchar_t* text);
+/* Extension: the height in pixels of the wide text as Draw2DText draws it in the font: the font's line height for each line (one line for an empty text); font 0 is the built-in font. */
+VX_API int TextHeight(FontHandle font, const wchar_t* text);
+/* Extension: the texture's width in pixels, as its image was loaded. */
+VX_API int TextureWidth(TextureHandle texture);
+/* Extension: the texture's height in pixels, as its image was loaded. */
+VX_API int TextureHeight(TextureHandle texture);
+/* Extension: draws the whole texture scaled by scale with its upper-left corner at (x, y), turned by angle degrees clockwise about its centre, its colours times red, green, blue and its alpha channel times alpha (255 as loaded, 0 unseen). x, y: pixels; scale: a factor, 0 or more, finite; angle: degrees, finite. @x,y px @scale factor @angle deg @red,green,blue,alpha 0..255 */
+VX_API void DrawImageEx(TextureHandle texture, int x, int y, float scale, float angle, int red, int green, int blue, int alpha);
+/* Extension: the cursor's x in window pixels (0 the left edge) as of the last EngineRunning. */
+VX_API int MouseX(void);
+/* Extension: the cursor's y in window pixels (0 the top edge) as of the last EngineRunning. */
+VX_API int MouseY(void);
+/* Extension: 1 while the mouse button is held down as of the last EngineRunning, else 0. button: VX_BUTTON_...; the mouse queue is not changed. @button VX_BUTTON @return truth */
+VX_API int MouseDown(int button);
+/* Extension: the number of game controllers (joysticks, game pads) found when the engine started. */
+VX_API int JoystickCount(void);
+/* Extension: an axis of a game controller as of the last EngineRunning, -1.0 to 1.0 (0 at rest; X and Y: -1 left and up). joystick: 0 to JoystickCount() - 1; axis: 0 to 5, and below the controller's axes (0 X, 1 Y, then the others). @joystick,axis index */
+VX_API float JoystickAxis(int joystick, int axis);
+/* Extension: 1 while the game controller's button is held down as of the last EngineRunning, else 0. joystick: 0 to JoystickCount() - 1; button: 0 to 31, and below the controller's buttons. @joystick,button index @return truth */
+VX_API int JoystickButtonDown(int joystick, int button);
+/* Extension: the window pixel where the active camera sees a world point, written to *outX and *outY (which may lie outside the window); 1 when the point is in front of the camera, 0 when it is behind it (then *outX and *outY are untouched). x, y, z: world units, finite. Refused with no active camera. @x,y,z world @outX,outY px @return truth */
+VX_API int ProjectToScreen(float x, float y, float z, int* outX, int* outY);
+/* Extension: the seconds between the last two EndScenes, the time a frame took (to move things at a steady speed); 0 until the second EndScene after StartEngine. */
+VX_API float GetFrameTime(void);
 
 /* -- Scene, world and sound -- */
 

@@ -2,7 +2,8 @@
  * hello: a window and text.
  *
  * Opens a window, gives it a title, loads a bitmap font and draws a few lines
- * of text over a clear colour, one of them changing every frame.
+ * of text over a clear colour, one of them changing every frame; below them
+ * text in colours, placed by its measured size, and the built-in font.
  */
 #include "example.h"
 
@@ -12,6 +13,9 @@ int main(void) {
     Example ex;
     FontHandle font;
     wchar_t line[64];
+    const wchar_t* centred = L"Centred by its measured width";
+    const wchar_t* twoLines = L"Two lines of text\nmeasured together:";
+    int width, height;
 
     if (!example_start(&ex, "hello", 640, 480, 0)) return 1;
     /* Text the engine shows is wide text: L"..." in C. */
@@ -41,6 +45,21 @@ int main(void) {
                    40, 200, 600, 220);
         /* A line that moves by a fixed step each frame, wrapping around. */
         Draw2DText(font, L"\u2192 moving along", (int)(40 + (ex.frame * 4) % 480), 240, 640, 260);
+
+        /* Text in a colour of its own (0-255 each), drawn opaque. */
+        Draw2DTextColor(font, L"Text in a colour of its own", 40, 300, 600, 320, 255, 200, 64);
+        /* TextWidth and TextHeight give the pixels Draw2DText covers: here
+         * the line is put in the middle of the 640-pixel window. */
+        width = TextWidth(font, centred);
+        Draw2DTextColor(font, centred, (640 - width) / 2, 330, 640, 350, 120, 220, 255);
+        /* A text of two lines is a line height twice; the longest line wide. */
+        width = TextWidth(font, twoLines);
+        height = TextHeight(font, twoLines);
+        Draw2DTextColor(font, twoLines, 40, 370, 600, 410, 255, 140, 200);
+        swprintf(line, sizeof line / sizeof line[0], L"%d x %d pixels", width, height);
+        Draw2DTextColor(font, line, 40 + width + 10, 370 + height - TextHeight(font, line), 600, 410, 255, 255, 255);
+        /* Font 0 is the engine's own small font, always there. */
+        Draw2DTextColor(0, L"Font 0: the built-in font, in green", 40, 430, 600, 450, 140, 255, 140);
         EndScene();
     }
     return example_end(&ex);

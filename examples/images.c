@@ -5,9 +5,12 @@
  * frames of an imp and a logo. The colour key makes the white texels
  * transparent, so each part can be drawn on its own over whatever lies
  * below: the room over a plain background, and the imp walking through it,
- * switching between its two frames.
+ * switching between its two frames. On the right the whole sheet is drawn
+ * small, turning, tinted and faded (DrawImageEx), with its size in pixels.
  */
 #include "example.h"
+
+#include <wchar.h>
 
 /* Parts of the sheet, in texels: left, top, right, bottom. */
 static const int ROOM[4] = {0, 0, 342, 224};
@@ -20,8 +23,9 @@ int main(void) {
     FontHandle font;
     int x;
     const int* imp;
+    wchar_t size[64];
 
-    if (!example_start(&ex, "images", 640, 480, 0)) return 1;
+    if (!example_start(&ex, "images", 800, 560, 0)) return 1;
     SetWindowTitle(L"Vornix Engine - images");
     font = LoadBitmapFont("Media/Arial.bmp");
     sheet = LoadTexture("Media/sprites.png");
@@ -29,6 +33,9 @@ int main(void) {
     /* From now on the sheet's white texels are transparent when drawn with
      * its alpha channel (the last argument of DrawImagePart). */
     SetTextureColorkey(sheet);
+    /* The sheet's size as its image was loaded. */
+    swprintf(size, sizeof size / sizeof size[0], L"the sheet: %d x %d pixels", TextureWidth(sheet),
+             TextureHeight(sheet));
 
     while (example_frame(&ex)) {
         BeginScene(40, 60, 40);
@@ -51,6 +58,21 @@ int main(void) {
         /* DrawImage puts the whole texture down as it is: no key. */
         Draw2DText(font, L"below: the whole sheet", 400, 210, 640, 230);
         DrawImage(sheet, 64, 256);
+        Draw2DText(font, size, 64, 520, 400, 540);
+
+        /* DrawImageEx draws the whole texture with its alpha channel, from
+         * its upper-left corner before turning: a quarter of its size,
+         * turned about its centre (degrees, clockwise), tinted (red, green,
+         * blue times the texels') and faded (alpha 0 unseen to 255). */
+        Draw2DText(font, L"DrawImageEx:", 620, 4, 800, 24);
+        DrawImageEx(sheet, 630, 70, 0.25f, (float)(ex.frame * 3 % 360), 255, 255, 255, 255);
+        Draw2DText(font, L"turning", 664, 178, 800, 198);
+        DrawImageEx(sheet, 630, 214, 0.25f, 0.0f, 255, 140, 140, 255);
+        Draw2DText(font, L"tinted red", 652, 282, 800, 302);
+        DrawImageEx(sheet, 630, 318, 0.25f, 0.0f, 255, 255, 255, 110);
+        Draw2DText(font, L"faded", 668, 386, 800, 406);
+        DrawImageEx(sheet, 612, 424, 0.33f, -20.0f, 140, 200, 255, 200);
+        Draw2DText(font, L"all at once", 652, 526, 800, 546);
         EndScene();
     }
     return example_end(&ex);

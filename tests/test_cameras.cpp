@@ -2,10 +2,13 @@
 // placement, and a first-person camera steered by keys and mouse, both by
 // events handed to the receiver and by real X input through EngineRunning.
 #include "events.h"
+#include "gfx2d.h"
 #include "scene_fixtures.h"
 
 #include "input.h"
 #include "xwindow.h"
+
+#include <limits>
 
 namespace {
 
@@ -295,4 +298,63 @@ TEST_F(Cameras, InputFollowsTheActiveCamera) {
     EXPECT_TRUE(position(walker).equals(stopped)) << "walks on with no key held";
     EXPECT_TRUE(position(other).equals(irr::core::vector3df(0, 0, -50)));
     drainQueues();
+}
+
+// ProjectToScreen gives the pixel where the next frame shows a point: a
+// small cube at the point is drawn there, through a camera placed and aimed
+// since the last frame.
+TEST_F(Cameras, ProjectToScreenGivesThePixelWhereThePointIsDrawn) {
+    NodeHandle camera = CreateCamera(0, 0, -50, 0, 0, 0);
+    centreOfFrame();
+    SetCameraPosition(camera, 10, 5, -60);
+    SetCameraTarget(camera, 3, -2, 0);
+    NodeHandle cube = scenetest::whiteCube(1.f);
+    const irr::core::vector3df points[] = {{3, -2, 0}, {15, 8, 5}, {-20, -10, 20}, {30, -15, -30}};
+    for (const auto& p : points) {
+        int x = -7, y = -7;
+        ASSERT_EQ(ProjectToScreen(p.X, p.Y, p.Z, &x, &y), 1) << p.X << ", " << p.Y << ", " << p.Z;
+        SetObjectPosition(cube, p.X, p.Y, p.Z);
+        vxtest::Block b;
+        vxtest::frame(black, nullptr, [&] { b = vxtest::readBlock(0, 0, 800, 600); });
+        double sumX = 0, sumY = 0;
+        int n = 0;
+        for (int wy = 0; wy < 600; ++wy)
+            for (int wx = 0; wx < 800; ++wx)
+                if (b.at(wx, wy) != black) sumX += wx, sumY += wy, ++n;
+        ASSERT_GT(n, 0) << p.X << ", " << p.Y << ", " << p.Z;
+        EXPECT_NEAR(sumX / n, x, 1.0) << p.X << ", " << p.Y << ", " << p.Z;
+        EXPECT_NEAR(sumY / n, y, 1.0) << p.X << ", " << p.Y << ", " << p.Z;
+    }
+    // The aim itself is the window's centre.
+    int x = 0, y = 0;
+    ASSERT_EQ(ProjectToScreen(3, -2, 0, &x, &y), 1);
+    EXPECT_NEAR(x, cx, 1);
+    EXPECT_NEAR(y, cy, 1);
+    // Beside the camera's view, the pixel lies outside the window, still in front.
+    ASSERT_EQ(ProjectToScreen(500, -2, 0, &x, &y), 1);
+    EXPECT_GT(x, 800);
+    // Behind the camera (and in its plane) is no pixel: untouched.
+    for (const auto& p : {irr::core::vector3df(17, 12, -120), irr::core::vector3df(10, 5, -60)}) {
+        x = y = -7;
+        EXPECT_EQ(ProjectToScreen(p.X, p.Y, p.Z, &x, &y), 0);
+        EXPECT_EQ(x, -7);
+        EXPECT_EQ(y, -7);
+    }
+}
+
+TEST_F(Cameras, ProjectToScreenRefusesWithoutACameraAPointOrAnAddress) {
+    CreateCamera(0, 0, -50, 0, 0, 0);
+    int x = -7, y = -7;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ProjectToScreen(nan, 0, 0, &x, &y), 0);
+    EXPECT_STREQ(GetErrorText(), "ProjectToScreen: (nan, 0, 0) is no point in the world");
+    EXPECT_EQ(ProjectToScreen(0, 0, 0, nullptr, &y), 0);
+    EXPECT_STREQ(GetErrorText(), "ProjectToScreen: outX is a null address");
+    EXPECT_EQ(ProjectToScreen(0, 0, 0, &x, nullptr), 0);
+    EXPECT_STREQ(GetErrorText(), "ProjectToScreen: outY is a null address");
+    vx::context.SceneManager->setActiveCamera(nullptr);
+    EXPECT_EQ(ProjectToScreen(0, 0, 0, &x, &y), 0);
+    EXPECT_STREQ(GetErrorText(), "ProjectToScreen: there is no active camera to look through");
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -7);
 }

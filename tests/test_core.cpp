@@ -337,3 +337,40 @@ TEST(SaveScreenShot, SaysWhyNothingWasWritten) {
     EXPECT_STREQ(GetErrorText(), "SaveScreenShot: fileName is a null address");
     StopEngine();
 }
+
+// The time between the last two EndScenes lies between the times measured
+// just inside and just outside the two calls; 0 until a new engine has
+// shown two frames.
+TEST(GetFrameTime, IsTheTimeBetweenTheLastTwoEndScenes) {
+    StopEngine();
+    vxtest::startEngine();
+    using Clock = std::chrono::steady_clock;
+    EXPECT_EQ(GetFrameTime(), 0.0f);
+    BeginScene(0, 0, 0);
+    Clock::time_point before = Clock::now();
+    EndScene();
+    Clock::time_point after = Clock::now();
+    EXPECT_EQ(GetFrameTime(), 0.0f);
+    for (int pause : {120, 10, 60}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        BeginScene(0, 0, 0);
+        const Clock::time_point nextBefore = Clock::now();
+        EndScene();
+        const Clock::time_point nextAfter = Clock::now();
+        const double shortest = std::chrono::duration<double>(nextBefore - after).count();
+        const double longest = std::chrono::duration<double>(nextAfter - before).count();
+        const float seconds = GetFrameTime();
+        EXPECT_GE(seconds, shortest * (1 - 1e-6)) << pause;
+        EXPECT_LE(seconds, longest * (1 + 1e-6)) << pause;
+        EXPECT_GE(seconds, pause / 1000.0) << pause;
+        before = nextBefore;
+        after = nextAfter;
+    }
+    // It stays until the next EndScene.
+    const float last = GetFrameTime();
+    EngineRunning();
+    EXPECT_EQ(GetFrameTime(), last);
+    StopEngine();
+    EXPECT_EQ(GetFrameTime(), 0.0f);
+    EXPECT_STREQ(GetErrorText(), "GetFrameTime: the engine is not started");
+}

@@ -54,19 +54,22 @@ struct Args {
     HitTriangle triangle;
     NodeHandle hit;
     float x, y;
+    int hitX, hitY;
 
     void fillAddresses() {
         for (Vec3& p : v) p = Vec3{7, 7, 7};
         triangle = HitTriangle{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
         hit = reinterpret_cast<NodeHandle>(0x7777);
         x = y = 0.25f;
+        hitX = hitY = 7;
     }
     bool addressesUntouched() const {
         for (const Vec3& p : v)
             if (p.X != 7 || p.Y != 7 || p.Z != 7) return false;
         for (const Vec3* p : {&triangle.A, &triangle.B, &triangle.C})
             if (p->X != 7 || p->Y != 7 || p->Z != 7) return false;
-        return hit == reinterpret_cast<NodeHandle>(0x7777) && x == 0.25f && y == 0.25f;
+        return hit == reinterpret_cast<NodeHandle>(0x7777) && x == 0.25f && y == 0.25f && hitX == 7 &&
+               hitY == 7;
     }
     // Puts one value in every handle of the kinds given.
     void set(unsigned kinds, void* value) {
@@ -306,6 +309,20 @@ const Row rows[] = {
     VOID_ROW(SetObjectPickable, AnyNode | Engine, a.node, 0),
     ROW(WindowWidth, Engine),
     ROW(WindowHeight, Engine),
+    VOID_ROW(Draw2DTextColor, FontH | Engine, a.font, L"hostile", 0, 0, 100, 20, 255, 0, 0),
+    ROW(TextWidth, FontH | Engine, a.font, L"hostile"),
+    ROW(TextHeight, FontH | Engine, a.font, L"hostile"),
+    ROW(TextureWidth, TextureH | Engine, a.texture),
+    ROW(TextureHeight, TextureH | Engine, a.texture),
+    VOID_ROW(DrawImageEx, TextureH | Engine, a.texture, 10, 10, 2.0f, 45.0f, 255, 255, 255, 128),
+    ROW(MouseX, Engine),
+    ROW(MouseY, Engine),
+    ROW(MouseDown, Engine, VX_BUTTON_LEFT),
+    ROW(JoystickCount, Engine),
+    ROW(JoystickAxis, Engine, 0, 0),
+    ROW(JoystickButtonDown, Engine, 0, 0),
+    ROW(ProjectToScreen, Engine, 0, 0, 10, &a.hitX, &a.hitY),
+    ROW(GetFrameTime, Engine),
 };
 
 std::string tone() {

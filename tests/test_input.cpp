@@ -5,6 +5,7 @@
 #include "input.h"
 #include "xwindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,4 +275,52 @@ TEST(Keys, ARestartedEngineHasNoKeyHeld) {
     vxtest::startEngine();
     EXPECT_EQ(KeyDown(VX_KEY_W), 0);
     drainQueues();
+}
+
+// The cursor and the buttons as the last EngineRunning left them, from real
+// X input: moved and pressed between two EngineRunnings, they change only
+// with the second.
+TEST(MouseState, FollowsRealMovesAndButtonsAsOfTheLastEngineRunning) {
+    vxtest::startEngine();
+    vxtest::EngineWindow x;
+    ASSERT_TRUE(vxtest::focusEngineWindow(x));
+    Display* d = x.display;
+    auto pumpUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 50 && !done(); ++i) EngineRunning();
+        return done();
+    };
+    XWarpPointer(d, None, x.window, 0, 0, 0, 0, 120, 90);
+    XSync(d, False);
+    ASSERT_TRUE(pumpUntil([] { return MouseX() == 120 && MouseY() == 90; }))
+        << MouseX() << ", " << MouseY();
+
+    struct Case {
+        const char* what;
+        unsigned xButton;
+        int button;
+    };
+    const Case cases[] = {{"left", 1, VX_BUTTON_LEFT}, {"right", 3, VX_BUTTON_RIGHT}, {"middle", 2, VX_BUTTON_MIDDLE}};
+    for (const Case& c : cases) {
+        XTestFakeButtonEvent(d, c.xButton, True, CurrentTime);
+        XWarpPointer(d, None, x.window, 0, 0, 0, 0, 300, 200);
+        XSync(d, False);
+        // Not yet: no EngineRunning since.
+        EXPECT_EQ(MouseDown(c.button), 0) << c.what;
+        EXPECT_EQ(MouseX(), 120) << c.what;
+        ASSERT_TRUE(pumpUntil([&] { return MouseDown(c.button) == 1 && MouseX() == 300; })) << c.what;
+        EXPECT_EQ(MouseY(), 200) << c.what;
+        for (const Case& other : cases)
+            if (other.button != c.button) EXPECT_EQ(MouseDown(other.button), 0) << other.what << " with " << c.what;
+        XTestFakeButtonEvent(d, c.xButton, False, CurrentTime);
+        XWarpPointer(d, None, x.window, 0, 0, 0, 0, 120, 90);
+        XSync(d, False);
+        ASSERT_TRUE(pumpUntil([&] { return MouseDown(c.button) == 0 && MouseX() == 120; })) << c.what;
+    }
+    drainQueues();
+
+    // What is no button is never held, and says so.
+    for (int button : {-1, 3, 256}) {
+        EXPECT_EQ(MouseDown(button), 0);
+        EXPECT_EQ(GetErrorText(), "MouseDown: " + std::to_string(button) + " is no mouse button (0 left, 1 right, 2 middle)");
+    }
 }

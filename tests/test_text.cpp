@@ -3,6 +3,7 @@
 #include "gfx2d.h"
 #include "harness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -224,6 +225,72 @@ TEST_F(Text, TextFontDrawsTheCharactersUsersType) {
         EXPECT_LE(typed->getDimension(text).Width, size(text).Width);
         EXPECT_GE(typed->getDimension(text).Width + 4, size(text).Width);
     }
+}
+
+// Draw2DTextColor draws what Draw2DText draws, in its colour; TextWidth and
+// TextHeight give the size of that ink, with the demo's font and with the
+// built-in one (font 0).
+TEST_F(Text, ColouredTextShowsItsColourWhereItsMeasuredSizeSays) {
+    struct Case {
+        const char* what;
+        int red, green, blue;
+        Rgb full;  // the colour where a glyph is solid
+        bool builtIn;
+    };
+    const Case cases[] = {
+        {"red", 255, 0, 0, {255, 0, 0}, false},
+        {"green from low bytes", 0x100, 0x1FF, 0x200, {0, 255, 0}, false},
+        {"orange, the built-in font", 255, 128, 0, {255, 128, 0}, true},
+    };
+    const wchar_t* text = L"Hello, World";
+    for (const Case& c : cases) {
+        FontHandle f = c.builtIn ? nullptr : font;
+        const auto b = drawn([&] { Draw2DTextColor(f, text, 40, 40, 41, 41, c.red, c.green, c.blue); }, 30, 30, 200, 40);
+        const auto ink = vxtest::inkOf(b, Black);
+        ASSERT_FALSE(ink.empty) << c.what;
+        int solid = 0;
+        for (const Rgb& p : b.px) {
+            if (p == Black) continue;
+            // Every pixel is the colour at some strength (the glyphs' edges
+            // are smooth): no other hue shows.
+            const double strength = std::max({p.r, p.g, p.b}) / 255.0;
+            const Rgb expected{int(c.full.r * strength + 0.5), int(c.full.g * strength + 0.5),
+                               int(c.full.b * strength + 0.5)};
+            EXPECT_TRUE(vxtest::near(p, expected, 3)) << c.what << ": " << p;
+            solid += vxtest::near(p, c.full, 2);
+        }
+        EXPECT_GT(solid, 20) << c.what;
+        const int w = TextWidth(f, text), h = TextHeight(f, text);
+        EXPECT_GE(ink.left, 40) << c.what;
+        EXPECT_GE(ink.top, 40) << c.what;
+        EXPECT_LT(ink.right, 40 + w) << c.what;
+        EXPECT_GT(ink.right, 40 + w - 5) << c.what;
+        EXPECT_LT(ink.bottom, 40 + h) << c.what;
+        EXPECT_GT(ink.bottom, 40 + h / 2) << c.what;
+    }
+    // The built-in font is another font, of its own size.
+    EXPECT_NE(TextWidth(nullptr, text), TextWidth(font, text));
+    EXPECT_EQ(TextWidth(nullptr, text),
+              static_cast<int>(vx::context.GuiEnvironment->getBuiltInFont()->getDimension(text).Width));
+}
+
+TEST_F(Text, MeasuredSizeCountsLinesAndTheLongestLine) {
+    for (FontHandle f : {font, static_cast<FontHandle>(nullptr)}) {
+        const int line = TextHeight(f, L"A");
+        ASSERT_GT(line, 0);
+        EXPECT_EQ(TextHeight(f, L"A\nB\nC"), 3 * line);
+        EXPECT_EQ(TextWidth(f, L"ab\nabcd\nabc"), TextWidth(f, L"abcd"));
+        EXPECT_EQ(TextWidth(f, L"iiii"), 4 * TextWidth(f, L"i"));
+        // Nothing to draw is 0 wide and one line high, null as empty.
+        EXPECT_EQ(TextWidth(f, L""), 0);
+        EXPECT_EQ(TextWidth(f, nullptr), 0);
+        EXPECT_EQ(TextHeight(f, nullptr), line);
+    }
+    // Two lines drawn reach below one line's height, within two.
+    const auto b = drawn([&] { Draw2DTextColor(font, L"Mg\nMg", 100, 100, 0, 0, 255, 255, 255); }, 90, 90, 60, 80);
+    const auto ink = vxtest::inkOf(b, Black);
+    EXPECT_GE(ink.bottom, 100 + TextHeight(font, L"Mg"));
+    EXPECT_LT(ink.bottom, 100 + TextHeight(font, L"Mg\nMg"));
 }
 
 TEST_F(Text, MissingOrNullFontNameGivesNoFont) {

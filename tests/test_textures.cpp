@@ -131,6 +131,123 @@ TEST_F(Textures, ColourKeyMakesWhiteSeeThroughOnlyWithTheAlphaFlag) {
     DeleteTexture(t);
 }
 
+TEST_F(Textures, SizeIsTheImagesAsLoaded) {
+    // Sides that are no powers of two, as the image has them.
+    const std::string path = vxtest::tempPath("size-20x12.bmp");
+    vxtest::writeBmp(path, 20, 12, halves);
+    TextureHandle t = LoadTexture(path.c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TextureWidth(t), 20);
+    EXPECT_EQ(TextureHeight(t), 12);
+    TextureHandle square = load("size-32", halves);
+    EXPECT_EQ(TextureWidth(square), 32);
+    EXPECT_EQ(TextureHeight(square), 32);
+    DeleteTexture(t);
+    DeleteTexture(square);
+}
+
+// A 32 x 32 fixture of four quarters: red, green above; yellow, white below.
+Rgb quarters(int x, int y) {
+    if (y < 16) return x < 16 ? Red : Green;
+    return x < 16 ? Rgb{255, 255, 0} : White;
+}
+
+TEST_F(Textures, DrawImageExScalesAndTurnsAboutTheCentre) {
+    TextureHandle t = load("ex-quarters", quarters);
+    // Scale 1, no turn, untinted: what DrawImage draws.
+    const auto plain = drawn([&] { DrawImage(t, 200, 150); }, 190, 140, 52, 52);
+    const auto same = drawn([&] { DrawImageEx(t, 200, 150, 1, 0, 255, 255, 255, 255); }, 190, 140, 52, 52);
+    EXPECT_TRUE(vxtest::blockMatches(same, [&](int x, int y) { return plain.at(x, y); }, 0));
+    // Twice the size from the same corner: each texel 2 x 2 pixels.
+    const auto twice = drawn([&] { DrawImageEx(t, 200, 150, 2, 0, 255, 255, 255, 255); }, 196, 146, 72, 72);
+    EXPECT_TRUE(vxtest::blockMatches(twice, [&](int x, int y) {
+        if (x < 200 || y < 150 || x >= 264 || y >= 214) return Clear;
+        return quarters((x - 200) / 2, (y - 150) / 2);
+    }));
+
+    // Turned clockwise on the screen about the centre (216, 166): each
+    // quarter moves to the next one round.
+    struct Case {
+        float angle;
+        Rgb topLeft, topRight, bottomRight, bottomLeft;
+    };
+    const Rgb yellow{255, 255, 0};
+    const Case cases[] = {
+        {90, yellow, Red, Green, White},
+        {-270, yellow, Red, Green, White},
+        {180, White, yellow, Red, Green},
+        {450, yellow, Red, Green, White},
+    };
+    for (const Case& c : cases) {
+        const auto b = drawn([&] { DrawImageEx(t, 200, 150, 1, c.angle, 255, 255, 255, 255); }, 196, 146, 40, 40);
+        EXPECT_EQ(b.at(206, 156), c.topLeft) << c.angle;
+        EXPECT_EQ(b.at(226, 156), c.topRight) << c.angle;
+        EXPECT_EQ(b.at(226, 176), c.bottomRight) << c.angle;
+        EXPECT_EQ(b.at(206, 176), c.bottomLeft) << c.angle;
+        EXPECT_EQ(b.at(197, 147), Clear) << c.angle;
+    }
+    // At 45 degrees a corner points up: the middle of the top edge's far
+    // side shows, the unturned corners do not.
+    const auto diamond = drawn([&] { DrawImageEx(t, 200, 150, 1, 45, 255, 255, 255, 255); }, 190, 140, 52, 52);
+    EXPECT_NE(diamond.at(216, 146), Clear);  // 20 above the centre, inside the turned corner
+    EXPECT_NE(diamond.at(236, 166), Clear);
+    for (auto [x, y] : {std::pair{201, 151}, std::pair{230, 151}, std::pair{230, 180}, std::pair{201, 180}})
+        EXPECT_EQ(diamond.at(x, y), Clear) << x << ", " << y;
+    DeleteTexture(t);
+}
+
+TEST_F(Textures, DrawImageExTintsAndFadesWithTheTexturesAlpha) {
+    TextureHandle white = load("ex-white", [](int, int) { return White; });
+    TextureHandle keyed = load("ex-keyed", halves);
+    SetTextureColorkey(keyed);  // the white half has alpha 0, the red half 255
+    struct Case {
+        const char* what;
+        TextureHandle t;
+        int red, green, blue, alpha;
+        Rgb left, right;  // over the clear blue (0, 0, 255)
+    };
+    const Case cases[] = {
+        {"tinted orange", white, 255, 128, 0, 255, {255, 128, 0}, {255, 128, 0}},
+        {"low bytes", white, 0x1FF, 0x100, 0x180, 0x1FF, {255, 0, 128}, {255, 0, 128}},
+        {"half faded", white, 255, 255, 255, 128, {128, 128, 255}, {128, 128, 255}},
+        {"faded out", white, 255, 255, 255, 0, Clear, Clear},
+        {"own alpha", keyed, 255, 255, 255, 255, Clear, Red},
+        {"own alpha half faded", keyed, 255, 255, 255, 128, Clear, {128, 0, 127}},
+        {"own alpha tinted", keyed, 0, 255, 0, 255, Clear, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto b =
+            drawn([&] { DrawImageEx(c.t, 300, 300, 1, 0, c.red, c.green, c.blue, c.alpha); }, 300, 300, 32, 32);
+        EXPECT_TRUE(vxtest::blockMatches(b, [&](int x, int) { return x < 316 ? c.left : c.right; }, 3)) << c.what;
+    }
+    DeleteTexture(white);
+    DeleteTexture(keyed);
+}
+
+TEST_F(Textures, DrawImageExRefusesWhatIsNoScaleOrAngle) {
+    TextureHandle t = load("ex-refused", halves);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float scale, angle;
+        const char* said;  // null: draws nothing and says nothing
+    };
+    const Case cases[] = {
+        {0, 0, nullptr},
+        {-1, 0, "DrawImageEx: the scale -1 is not a finite factor of 0 or more"},
+        {nan, 0, "DrawImageEx: the scale nan is not a finite factor of 0 or more"},
+        {inf, 0, "DrawImageEx: the scale inf is not a finite factor of 0 or more"},
+        {1, nan, "DrawImageEx: the angle nan is not a finite number of degrees"},
+        {1, -inf, "DrawImageEx: the angle -inf is not a finite number of degrees"},
+    };
+    for (const Case& c : cases) {
+        ClearErrorText();
+        const auto b = drawn([&] { DrawImageEx(t, 100, 100, c.scale, c.angle, 255, 255, 255, 255); }, 0, 0, 400, 300);
+        EXPECT_TRUE(vxtest::blockMatches(b, [](int, int) { return Clear; }, 0)) << c.scale << ", " << c.angle;
+        EXPECT_STREQ(GetErrorText(), c.said ? c.said : "");
+    }
+    DeleteTexture(t);
+}
+
 TEST_F(Textures, ImagesStackInCallOrder) {
     TextureHandle red = load("stack-red", [](int, int) { return Red; });
     TextureHandle green = load("stack-green", [](int, int) { return Green; });

@@ -657,7 +657,9 @@ def gambas_function(f, desc):
             inner.append("%s As Pointer" % name)
             call.append("%sAt" % name)
             before.append("  Dim %sAt As Pointer = Alloc(%d)" % (name, size))
-            if a["direction"] == "in out":
+            # A number the function may leave untouched (an output it does
+            # not write when it fails) starts as the variable's own value.
+            if a["direction"] == "in out" or not a.get("handle"):
                 before.append("  Dim %sStream As Stream" % name)
                 before.append("  %sStream = Memory %sAt For Write" % (name, name))
                 before.append("  Write #%sStream, %s As %s" % (name, name, scalar))

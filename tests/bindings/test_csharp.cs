@@ -75,6 +75,12 @@ static class TestCSharp
         SetObjectName(cube, "cube é");
         Check(GetObjectName(cube) == "cube é", "the name comes back: " + GetObjectName(cube));
 
+        // int out-parameters; the built-in font (None) measuring a string.
+        int px = -7, py = -7;
+        Check(ProjectToScreen(0, 0, 0, out px, out py) && px == Width / 2 && py == Height / 2,
+              "the camera's target projects to the centre: " + px + ", " + py + " " + GetErrorText());
+        Check(TextWidth(FontHandle.None, "Größe") > TextWidth(FontHandle.None, "Gr"), "the built-in font measures a string");
+
         // A dead handle is refused with the library's message; 0 is none.
         NodeHandle gone = CreateCube(1);
         ObjectDelete(gone);

@@ -151,6 +151,15 @@ check(not vx.isnull(vx.LoadTexture(folder .. "/Größe €.bmp")), "a UTF-8 file
 os.execute("rm -r '" .. folder .. "'")
 check(vx.VX_KEY_ESCAPE == 27 and vx.constants.VX_MOUSE_WHEEL == 7 and vx.VX_TIME_UNKNOWN == 0xFFFFFFFF, "the constants")
 
+-- int out-parameters, and the built-in font (nil) measuring a string.
+vx.DeleteAllObjects()
+vx.CreateCamera(0, 0, -20, 0, 0, 0)
+local px, py = ffi.new("int[1]", -7), ffi.new("int[1]", -7)
+check(vx.ProjectToScreen(0, 0, 0, px, py) == true, "the camera's target projects: " .. vx.GetErrorText())
+check(px[0] == WIDTH / 2 and py[0] == HEIGHT / 2, "to the window's centre: " .. px[0] .. ", " .. py[0])
+check(vx.ProjectToScreen(0, 0, -40, px, py) == false and px[0] == WIDTH / 2, "behind the camera is no pixel")
+check(vx.TextWidth(nil, "Größe") > vx.TextWidth(nil, "Gr"), "the built-in font measures a string")
+
 vx.StopEngine()
 if failures > 0 then
   io.stderr:write(failures, " check(s) failed\n")

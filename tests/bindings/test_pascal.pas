@@ -82,6 +82,7 @@ var
   output: AnsiString;
   titles: UTF8String;
   folder: UTF8String;
+  px, py: LongInt;
 const
   title: UnicodeString = 'Größe € Pascal';
   fileName: UTF8String = 'Größe €.bmp';
@@ -156,6 +157,14 @@ begin
   Check(not IsNull(LoadTexture(PAnsiChar(folder + '/' + fileName))), 'a UTF-8 file name loads: ' + GetErrorText);
   RunCommand('rm', ['-r', folder], output);
   Check((VORNIX_VERSION_MAJOR = 1) and (VX_KEY_ESCAPE = 27) and (VX_MOUSE_WHEEL = 7) and (VX_TIME_UNKNOWN = $FFFFFFFF), 'the constants');
+
+  { int out-parameters; the built-in font (nil) measuring a string. }
+  DeleteAllObjects;
+  CreateCamera(0, 0, -20, 0, 0, 0);
+  px := -7;
+  py := -7;
+  Check(ProjectToScreen(0, 0, 0, @px, @py) and (px = W div 2) and (py = H div 2), 'the camera''s target projects to the centre: ' + GetErrorText);
+  Check(TextWidth(nil, PVxWideChar(WideText('Größe'))) > TextWidth(nil, PVxWideChar(WideText('Gr'))), 'the built-in font measures a string');
 
   { A frame through a camera with no field of view divides by zero inside
     the library: with the FPU's exceptions masked, the program goes on. }

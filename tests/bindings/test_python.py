@@ -148,6 +148,17 @@ class Binding(unittest.TestCase):
         self.assertEqual(vx.ReadKeyEvent().KeyCode, 0)
         self.assertEqual((vx.VX_KEY_ESCAPE, vx.VX_MOUSE_WHEEL, vx.VX_TIME_UNKNOWN), (0x1B, 7, 0xFFFFFFFF))
 
+    def test_int_out_parameters_and_the_built_in_font(self):
+        vx.CreateCamera(0, 0, -20, 0, 0, 0)
+        x, y = ctypes.c_int(-7), ctypes.c_int(-7)
+        self.assertIs(vx.ProjectToScreen(0, 0, 0, x, y), True, vx.GetErrorText())
+        self.assertEqual((x.value, y.value), (WIDTH // 2, HEIGHT // 2))
+        self.assertIs(vx.ProjectToScreen(0, 0, -40, ctypes.byref(x), ctypes.byref(y)), False)
+        self.assertEqual((x.value, y.value), (WIDTH // 2, HEIGHT // 2))
+        # Font None is the built-in font; text is measured from a str.
+        self.assertGreater(vx.TextWidth(None, "Größe"), vx.TextWidth(None, "Gr"))
+        self.assertEqual(vx.TextHeight(None, "a\nb"), 2 * vx.TextHeight(None, "a"))
+
     def test_a_wrong_argument_names_the_function_the_argument_and_what_it_wants(self):
         node, texture = vx.CreateCube(1.0), vx.LoadTexture(os.path.join("Media", "sydney.bmp"))
         self.assertTrue(texture, vx.GetErrorText())
