@@ -153,3 +153,15 @@ int ProjectToScreen(float x, float y, float z, int* outX, int* outY) try {
     return 1;
 }
 VX_CATCH(0)
+// A first-person camera that stops taking input forgets the keys it held
+// (their release would not reach it); started again, it takes the mouse
+// from where it then is, without a turn.
+void SetCameraInput(NodeHandle camera, int enabled) try {
+    irr::scene::ICameraSceneNode* cam = live<Camera>(__func__, camera);
+    if (!cam) return;
+    const bool taking = flag32(enabled);
+    if (taking == cam->isInputReceiverEnabled()) return;
+    releaseKeys(cam);
+    cam->setInputReceiverEnabled(taking);
+}
+VX_CATCH()

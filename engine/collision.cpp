@@ -74,6 +74,106 @@ SelectorHandle issueHolding(irr::scene::ITriangleSelector* made, irr::scene::ISc
     return issue(holding, madeFor);
 }
 
+// One selector made of many. Irrlicht's own meta selector tells the node of
+// a triangle by counting through its members' whole triangle counts, while
+// the collision manager asks it for the index of a triangle among those a
+// query gave (those near a ray, in a box): a ray that met the second member
+// was said to meet the first. This one keeps, for the last query, which
+// member gave which triangles. A member is held while it belongs; it leaves
+// when its handle ends (lifetimes.cpp).
+class MetaSelector : public irr::scene::IMetaTriangleSelector {
+public:
+    ~MetaSelector() override { removeAllTriangleSelectors(); }
+
+    irr::s32 getTriangleCount() const override {
+        irr::s32 count = 0;
+        for (const Member& m : members_) count += m.selector->getTriangleCount();
+        return count;
+    }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::matrix4* transform) const override {
+        gather(arraySize, outTriangleCount, [&](irr::scene::ITriangleSelector* s, irr::s32 at, irr::s32& got) {
+            s->getTriangles(triangles + at, arraySize - at, got, transform);
+        });
+    }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::aabbox3df& box, const irr::core::matrix4* transform) const override {
+        gather(arraySize, outTriangleCount, [&](irr::scene::ITriangleSelector* s, irr::s32 at, irr::s32& got) {
+            s->getTriangles(triangles + at, arraySize - at, got, box, transform);
+        });
+    }
+    void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
+                      const irr::core::line3df& line, const irr::core::matrix4* transform) const override {
+        gather(arraySize, outTriangleCount, [&](irr::scene::ITriangleSelector* s, irr::s32 at, irr::s32& got) {
+            s->getTriangles(triangles + at, arraySize - at, got, line, transform);
+        });
+    }
+    // The node of a triangle the last query gave.
+    irr::scene::ISceneNode* getSceneNodeForTriangle(irr::u32 index) const override {
+        for (const Member& m : members_)
+            if (index >= m.first && index < m.first + m.given) return m.selector->getSceneNodeForTriangle(index - m.first);
+        return nullptr;
+    }
+    irr::u32 getSelectorCount() const override { return static_cast<irr::u32>(members_.size()); }
+    irr::scene::ITriangleSelector* getSelector(irr::u32 index) override {
+        return index < members_.size() ? members_[index].selector : nullptr;
+    }
+    const irr::scene::ITriangleSelector* getSelector(irr::u32 index) const override {
+        return index < members_.size() ? members_[index].selector : nullptr;
+    }
+
+    // A selector already there is not added twice.
+    void addTriangleSelector(irr::scene::ITriangleSelector* toAdd) override {
+        if (!toAdd || has(toAdd)) return;
+        members_.push_back(Member{toAdd, 0, 0});
+        toAdd->grab();
+    }
+    bool removeTriangleSelector(irr::scene::ITriangleSelector* toRemove) override {
+        for (auto it = members_.begin(); it != members_.end(); ++it)
+            if (it->selector == toRemove) {
+                members_.erase(it);
+                toRemove->drop();
+                return true;
+            }
+        return false;
+    }
+    void removeAllTriangleSelectors() override {
+        for (const Member& m : members_) m.selector->drop();
+        members_.clear();
+    }
+    bool has(const irr::scene::ITriangleSelector* s) const {
+        for (const Member& m : members_)
+            if (m.selector == s) return true;
+        return false;
+    }
+
+private:
+    struct Member {
+        irr::scene::ITriangleSelector* selector;
+        mutable irr::u32 first, given;  // its triangles in the last query's answer
+    };
+
+    template <typename Query>
+    void gather(irr::s32 arraySize, irr::s32& outTriangleCount, Query query) const {
+        irr::s32 done = 0;
+        for (const Member& m : members_) {
+            irr::s32 got = 0;
+            if (done < arraySize) query(m.selector, done, got);
+            m.first = static_cast<irr::u32>(done);
+            m.given = static_cast<irr::u32>(got > 0 ? got : 0);
+            done += static_cast<irr::s32>(m.given);
+        }
+        outTriangleCount = done;
+    }
+
+    std::vector<Member> members_;
+};
+
+// Whether a live selector is a meta selector.
+struct Meta {
+    static bool fits(const irr::scene::ITriangleSelector& s) { return dynamic_cast<const MetaSelector*>(&s); }
+};
+
 // Octree selectors take the mesh's first frame at full detail.
 SelectorHandle octreeSelector(const char* function, MeshHandle meshHandle, NodeHandle nodeHandle) {
     irr::scene::IAnimatedMesh* mesh = live<Mesh>(function, meshHandle);
@@ -88,15 +188,17 @@ SelectorHandle octreeSelector(const char* function, MeshHandle meshHandle, NodeH
 // camera's is its whole view volume and a light's spans its reach, so one of
 // them would be "met" by nearly any ray (a camera that sees nothing would see
 // itself). A sky box stands around the camera, a particle system's box and a
-// shadow volume's are wherever their particles or shadow reach, and a text
-// label is only its text. None of them is ever hit.
+// shadow volume's are wherever their particles or shadow reach, a pivot is
+// an empty point that only carries others, and a text label is only its
+// text. None of them is ever hit.
 bool neverHit(const irr::scene::ISceneNode& n) {
     switch (n.getType()) {
         case irr::scene::ESNT_TEXT:
         case irr::scene::ESNT_SKY_BOX:
         case irr::scene::ESNT_SKY_DOME:
         case irr::scene::ESNT_PARTICLE_SYSTEM:
-        case irr::scene::ESNT_SHADOW_VOLUME: return true;
+        case irr::scene::ESNT_SHADOW_VOLUME:
+        case irr::scene::ESNT_EMPTY: return true;
         default: return Camera::fits(n) || Light::fits(n);
     }
 }
@@ -206,6 +308,14 @@ public:
         lastTime_ = timeMs;
         const irr::core::vector3df before = n->getPosition();
         const irr::core::vector3df centre = last_ - translation_, walk = before - last_;
+        // The world's clock stands (a paused world): nothing falls, and a
+        // body at rest is not probed; a move still collides.
+        if (seconds == 0.0f) {
+            if (walk == irr::core::vector3df(0, 0, 0)) return;
+            bool ignored = false;
+            moveTo(n, before, slide(centre, walk, irr::core::vector3df(0, 0, 0), ignored) + translation_);
+            return;
+        }
         // The fall this frame from the speed it falls at (up while a jump
         // rises), at least a little way, so that a body at rest finds the
         // ground it stands on.
@@ -218,14 +328,7 @@ public:
         // What stops a jump's rise is a ceiling, not ground to stand on.
         falling_ = gravity_ <= 0.0f || inAir || drop < 0.0f;
         fallSpeed_ = inAir ? fallSpeed_ + gravity_ * seconds : 0.0f;
-        n->setPosition(after);
-        // A camera keeps looking the same way from where it was put.
-        if (Camera::fits(*n)) {
-            auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
-            n->updateAbsolutePosition();
-            cam->setTarget(cam->getTarget() + (after - before));
-        }
-        last_ = after;
+        moveTo(n, before, after);
     }
     irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override {
         return nullptr;
@@ -266,6 +369,18 @@ public:
     void setCollisionCallback(irr::scene::ICollisionCallback*) override {}
 
 private:
+    // Puts the node where its ellipsoid came to; a camera keeps looking the
+    // same way from there.
+    void moveTo(irr::scene::ISceneNode* n, const irr::core::vector3df& before, const irr::core::vector3df& after) {
+        n->setPosition(after);
+        if (Camera::fits(*n)) {
+            auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
+            n->updateAbsolutePosition();
+            cam->setTarget(cam->getTarget() + (after - before));
+        }
+        last_ = after;
+    }
+
     // Irrlicht's own sliding speed, as the ellipsoid queries use it.
     static constexpr float slidingSpeed = 0.0005f;
     // A fraction of the ellipsoid's height: four times the distance the
@@ -435,6 +550,32 @@ SelectorHandle CreateTerrainCollision(NodeHandle terrainHandle, int lod) try {
 }
 VX_CATCH(nullptr)
 
+SelectorHandle CreateMetaSelector(void) try {
+    if (!started(__func__)) return nullptr;
+    return issueMeta(new MetaSelector());
+}
+VX_CATCH(nullptr)
+
+int AddToMetaSelector(SelectorHandle metaHandle, SelectorHandle selectorHandle) try {
+    irr::scene::ITriangleSelector* whole = live<Selector>(__func__, metaHandle);
+    irr::scene::ITriangleSelector* member = whole ? live<Selector>(__func__, selectorHandle) : nullptr;
+    if (!member) return 0;
+    if (!Meta::fits(*whole)) {
+        misuse(__func__, "the selector to add to is no meta selector (CreateMetaSelector makes one)");
+        return 0;
+    }
+    auto* meta = static_cast<MetaSelector*>(whole);
+    // A meta selector in another could hold itself, or answer two queries
+    // at once (the node of a triangle would then be the other one's).
+    if (Meta::fits(*member)) {
+        misuse(__func__, "a meta selector cannot be a member of one (add its members instead)");
+        return 0;
+    }
+    meta->addTriangleSelector(member);
+    return 1;
+}
+VX_CATCH(0)
+
 NodeHandle RayCastObject(float startX, float startY, float startZ, float endX, float endY, float endZ) try {
     if (!started(__func__)) return nullptr;
     return nodeOnRay(irr::core::line3df(startX, startY, startZ, endX, endY, endZ));
@@ -552,6 +693,12 @@ VX_CATCH(0)
 
 void JumpObject(NodeHandle n, float speed) try {
     if (Response* r = responseFor(__func__, n)) r->jump(speed);
+}
+VX_CATCH()
+
+void RemoveCollisionResponse(NodeHandle n) try {
+    Response* r = responseFor(__func__, n);
+    if (r) node(n)->removeAnimator(r);
 }
 VX_CATCH()
 

@@ -1,5 +1,6 @@
 // The engine context, device start and stop, and the frame cycle.
 #include "input.h"
+#include "listener.h"
 #include "thread.h"
 #include "loading.h"
 
@@ -61,6 +62,30 @@ struct FrameClock {
     }
 };
 FrameClock frameClock;
+// The world's clock is Irrlicht's virtual timer, which animations,
+// particles, animators and the collision responses read each frame: a
+// paused world is that timer stopped, and it goes on from where it stood
+// when started again. Irrlicht counts its stops process-wide, so the library
+// stops it once however often it is asked, and starts it again before the
+// device goes.
+bool worldPaused = false;
+
+void pauseWorld(bool paused) {
+    if (paused == worldPaused) return;
+    worldPaused = paused;
+    if (paused)
+        context.Device->getTimer()->stop();
+    else
+        context.Device->getTimer()->start();
+}
+
+// Irrlicht's own seed, set anew by every StartEngine: the same particles in
+// every run whose frames take the same times.
+constexpr irr::s32 kStartSeed = 0x0f0f0f0f;
+// The generator's modulus (Park and Miller's with Schrage's method, as
+// Irrlicht has it): it gives only zeros from seed 0, so seeds are taken to
+// 1 .. kModulus - 1.
+constexpr irr::u32 kModulus = 2147483399u;
 
 }  // namespace
 
@@ -75,6 +100,8 @@ namespace {
 // them still exist); a second stop has nothing to do.
 void stopEngine() {
     if (!context.Device) return;
+    pauseWorld(false);
+    forgetListenerCamera();
     endEngineHandles();
     irr::IrrlichtDevice* device = context.Device;
     context.Started = false;
@@ -158,6 +185,7 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     // The engine's clock is the process's: a device made after another
     // would go on from the first one's time.
     device->getTimer()->setTime(0);
+    device->getRandomizer()->reset(kStartSeed);
     padHeapTop();
     startInput(device);
     frameClock = FrameClock{};
@@ -185,6 +213,7 @@ VX_CATCH()
 void DrawScene(void) try {
     if (!started(__func__)) return;
     context.SceneManager->drawAll();
+    listenAtCamera();
 }
 VX_CATCH()
 
@@ -221,6 +250,24 @@ VX_CATCH(0)
 
 float GetFrameTime(void) try { return started(__func__) ? frameClock.seconds : 0.0f; }
 VX_CATCH(0.0f)
+void SetWorldPaused(int paused) try {
+    if (!started(__func__)) return;
+    pauseWorld(flag32(paused));
+}
+VX_CATCH()
+
+int WorldPaused(void) try {
+    if (!started(__func__)) return 0;
+    return truth(worldPaused);
+}
+VX_CATCH(0)
+
+void SetRandomSeed(int seed) try {
+    if (!started(__func__)) return;
+    const irr::u32 taken = static_cast<irr::u32>(seed) % (kModulus - 1u) + 1u;
+    context.Device->getRandomizer()->reset(static_cast<irr::s32>(taken));
+}
+VX_CATCH()
 
 int GetFps(void) try {
     if (!started(__func__)) return 0;

@@ -8,6 +8,7 @@
 
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace vx {
 
@@ -21,6 +22,8 @@ using irr::scene::ITriangleSelector;
 // The selectors handed out, by the node each was made for (null for none).
 // The library holds the client's reference of each and drops it as it ends.
 std::unordered_multimap<const ISceneNode*, ITriangleSelector*> selectorsFor;
+// The meta selectors handed out (each also in selectorsFor, made for none).
+std::vector<irr::scene::IMetaTriangleSelector*> metas;
 
 // The emitter handed out for each particle system, and the node it emits from.
 struct Emitted {
@@ -35,6 +38,7 @@ void endOne(ISceneNode* n) {
     handles.remove(n);
     const auto made = selectorsFor.equal_range(n);
     for (auto it = made.first; it != made.second; ++it) {
+        for (irr::scene::IMetaTriangleSelector* meta : metas) meta->removeTriangleSelector(it->second);
         handles.remove(it->second);
         it->second->drop();
     }
@@ -62,6 +66,7 @@ void endSubtree(ISceneNode* top) {
 void endEngineHandles() {
     for (const auto& [node, selector] : selectorsFor) selector->drop();
     selectorsFor.clear();
+    metas.clear();
     emitterOf.clear();
     handles.keepOnly(Kind::Sound);
 }
@@ -125,6 +130,21 @@ SelectorHandle issue(ITriangleSelector* s, const ISceneNode* madeFor) {
         throw std::bad_alloc();
     }
     return handle(heldWhenDeleted(s, Kind::Selector));
+}
+
+SelectorHandle issueMeta(irr::scene::IMetaTriangleSelector* meta) {
+    try {
+        metas.push_back(meta);
+    } catch (...) {
+        meta->drop();
+        throw;
+    }
+    try {
+        return issue(meta, nullptr);
+    } catch (...) {
+        metas.pop_back();
+        throw;
+    }
 }
 
 EmitterHandle issue(IParticleEmitter* e, IParticleSystemSceneNode* system, const ISceneNode* source) {

@@ -24,6 +24,8 @@ TextureHandle issue(irr::video::ITexture* texture);
 FontHandle issue(irr::gui::IGUIFont* font);
 // A selector made for a node (or none) ends, and is dropped, with that node.
 SelectorHandle issue(irr::scene::ITriangleSelector* selector, const irr::scene::ISceneNode* madeFor);
+// A meta selector ends with StopEngine; a selector that ends leaves it first.
+SelectorHandle issueMeta(irr::scene::IMetaTriangleSelector* meta);
 // The emitter a particle system was just given; source is the node it emits
 // from (or none). It ends when replaced, with its system, or with its source,
 // which first takes it off the system: the emitter keeps a plain pointer to it.

@@ -2,6 +2,7 @@
 // visibility, texturing, deletion, shadows and the material switches.
 #include "loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,6 +90,48 @@ NodeHandle CreateTerrainObject(const char* heightMapFile, float scaleX, float sc
     return issue(terrain);
 }
 VX_CATCH(nullptr)
+
+namespace {
+
+// Where a world point (x, z) lies on the terrain's grid of height-map points,
+// in grid steps: the terrain places its vertices in the world itself (the
+// row of point (i, j) is i * side + j), so its corners give the grid's axes
+// in the world. False when the terrain stands on edge, seen from above.
+bool onGrid(irr::scene::IMeshBuffer* drawn, irr::u32 side, float x, float z, float& i, float& j) {
+    const irr::core::vector3df o = drawn->getPosition(0);
+    const float steps = static_cast<float>(side - 1);
+    const irr::core::vector3df u = (drawn->getPosition((side - 1) * side) - o) / steps;
+    const irr::core::vector3df v = (drawn->getPosition(side - 1) - o) / steps;
+    const float det = u.X * v.Z - u.Z * v.X;
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    const float dx = x - o.X, dz = z - o.Z;
+    i = (dx * v.Z - dz * v.X) / det;
+    j = (u.X * dz - u.Z * dx) / det;
+    return true;
+}
+
+}  // namespace
+
+float TerrainHeight(NodeHandle h, float x, float z) try {
+    irr::scene::ITerrainSceneNode* terrain = live<Terrain>(__func__, h);
+    if (!terrain) return 0.0f;
+    irr::scene::IMeshBuffer* drawn = terrain->getRenderBuffer();
+    const irr::u32 side = static_cast<irr::u32>(std::lround(std::sqrt(static_cast<double>(drawn->getVertexCount()))));
+    float i = 0, j = 0;
+    if (side < 2 || side * side != drawn->getVertexCount() || !std::isfinite(x) || !std::isfinite(z) ||
+        !onGrid(drawn, side, x, z, i, j) || !(i >= 0.0f && j >= 0.0f) || i > side - 1 || j > side - 1) {
+        misuse(__func__, "the point lies outside the terrain");
+        return 0.0f;
+    }
+    // The cell's two triangles as the terrain draws them, split along the
+    // diagonal from point (i, j) to (i + 1, j + 1).
+    const irr::u32 ci = std::min(static_cast<irr::u32>(i), side - 2), cj = std::min(static_cast<irr::u32>(j), side - 2);
+    const float di = i - static_cast<float>(ci), dj = j - static_cast<float>(cj);
+    auto y = [&](irr::u32 a, irr::u32 b) { return drawn->getPosition((ci + a) * side + cj + b).Y; };
+    if (di > dj) return y(0, 0) + (y(1, 0) - y(0, 0)) * di + (y(1, 1) - y(1, 0)) * dj;
+    return y(0, 0) + (y(0, 1) - y(0, 0)) * dj + (y(1, 1) - y(0, 1)) * di;
+}
+VX_CATCH(0.0f)
 
 NodeHandle CreateSkyBox(TextureHandle top, TextureHandle bottom, TextureHandle left, TextureHandle right,
                         TextureHandle front, TextureHandle back) try {
@@ -207,6 +250,12 @@ private:
 };
 
 }  // namespace
+NodeHandle CreatePivot(NodeHandle parentHandle) try {
+    irr::scene::ISceneNode* parent = nullptr;
+    if (!started(__func__) || !optional<Node>(__func__, parentHandle, parent)) return nullptr;
+    return issue(context.SceneManager->addEmptySceneNode(parent, -1));
+}
+VX_CATCH(nullptr)
 
 NodeHandle CreateTextLabel(NodeHandle h, FontHandle f, const wchar_t* text, int red, int green, int blue) try {
     // A null text is the empty text; a 0 font the built-in one.
@@ -340,6 +389,23 @@ void SetObjectMaterialType(NodeHandle h, int type) try {
         return;
     }
     n->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(type));
+}
+VX_CATCH()
+
+// Lit, the materials' ambient and diffuse colours are the colour, not the
+// vertices'; unlit, the driver draws a material that takes no colour from
+// its vertices in its diffuse colour (patch 0140). Either way the texture
+// is multiplied by it.
+void SetObjectColor(NodeHandle h, int red, int green, int blue) try {
+    irr::scene::ISceneNode* n = live<Node>(__func__, h);
+    if (!n) return;
+    const irr::video::SColor colour = opaque(red, green, blue);
+    for (irr::u32 i = 0; i < n->getMaterialCount(); ++i) {
+        irr::video::SMaterial& m = n->getMaterial(i);
+        m.ColorMaterial = irr::video::ECM_NONE;
+        m.AmbientColor = colour;
+        m.DiffuseColor = colour;
+    }
 }
 VX_CATCH()
 

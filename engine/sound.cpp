@@ -6,6 +6,7 @@
 // holds then stays live (as a finished sound) until ReleaseSound frees it;
 // ReleaseSound ends the handle at once, whatever the sound is doing.
 #include "handles.h"
+#include "listener.h"
 
 #include "sound/vxsound.h"
 
@@ -136,6 +137,62 @@ void SetListenerPosition(float positionX, float positionY, float positionZ, floa
     if (!soundStarted(__func__)) return;
     soundEngine()->setListener(vector3(positionX, positionY, positionZ), vector3(lookX, lookY, lookZ),
                                vector3(velocityX, velocityY, velocityZ), vector3(upX, upY, upZ));
+}
+VX_CATCH()
+
+// ---- The listener at a camera --------------------------------------------------
+
+namespace vx {
+namespace {
+
+// The camera the listener follows, and where it stood at the world's time
+// of the last frame that placed the listener, for its velocity.
+struct Follow {
+    irr::scene::ICameraSceneNode* camera = nullptr;
+    bool placed = false;
+    irr::core::vector3df last;
+    irr::u32 lastTime = 0;
+};
+Follow follow;
+
+vxsound::Vector3 vector3(const irr::core::vector3df& v) { return vxsound::Vector3{v.X, v.Y, v.Z}; }
+
+}  // namespace
+
+void listenAtCamera() {
+    if (!follow.camera) return;
+    // The camera ended since (deleted, or with a node above it).
+    if (handles.kindOf(follow.camera) != Kind::Node) {
+        follow = Follow{};
+        return;
+    }
+    if (!context.SoundEngine) return;
+    irr::scene::ICameraSceneNode* cam = follow.camera;
+    const irr::core::vector3df at = cam->getAbsolutePosition();
+    const irr::u32 now = context.Device->getTimer()->getTime();
+    irr::core::vector3df velocity(0, 0, 0);
+    // While the world is paused its clock stands: a camera moved then moves
+    // at no speed the sound would follow.
+    if (follow.placed && now != follow.lastTime)
+        velocity = (at - follow.last) * (1000.0f / static_cast<float>(now - follow.lastTime));
+    irr::core::vector3df look = cam->getTarget() - at;
+    if (look.getLengthSQ() > 0.0f) look.normalize();
+    soundEngine()->setListener(vector3(at), vector3(look), vector3(velocity), vector3(cam->getUpVector()));
+    follow.placed = true;
+    follow.last = at;
+    follow.lastTime = now;
+}
+
+void forgetListenerCamera() { follow = Follow{}; }
+
+}  // namespace vx
+
+void AttachListenerToCamera(NodeHandle camera) try {
+    irr::scene::ICameraSceneNode* cam = nullptr;
+    if (!started(__func__) || !optional<Camera>(__func__, camera, cam)) return;
+    if (cam == follow.camera) return;
+    follow = Follow{};
+    follow.camera = cam;
 }
 VX_CATCH()
 

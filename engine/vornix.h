@@ -325,7 +325,7 @@ enum VornixCameraAction {
     VX_ACTION_MOVE_BACKWARD = 1,
     VX_ACTION_STRAFE_LEFT = 2,
     VX_ACTION_STRAFE_RIGHT = 3,
-    VX_ACTION_JUMP_UP = 4,     /* accepted; cameras have no gravity here and do not jump */
+    VX_ACTION_JUMP_UP = 4,     /* jumps once the camera has a collision response (AddCollisionResponse) */
     VX_ACTION_CROUCH = 5       /* accepted; the camera does not crouch */
 };
 
@@ -773,7 +773,7 @@ VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float rad
 VX_API int ObjectOnGround(NodeHandle node);
 /* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response). speed: world units per second. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);
-/* Extension: the nearest node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges; pixels divided by WindowWidth() and WindowHeight()), others refused. The visible nodes' bounding boxes are tested, but not a box the camera stands in (the level around it), nor a node SetObjectPickable took out; sky boxes, cameras, lights, particle systems and labels are never hit. With a selector its triangles are tested too (exact) and block what lies behind them: a box farther than the selector's first triangle on the ray is not hit, and the triangle's node (a wall of the level) is the answer; the nodes the selector is made for are tested by their triangles only. Refused with no active camera. @x,y 0..1 @outPoint world */
+/* Extension: the nearest node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges; pixels divided by WindowWidth() and WindowHeight()), others refused. The visible nodes' bounding boxes are tested, but not a box the camera stands in (the level around it), nor a node SetObjectPickable took out; sky boxes, cameras, lights, particle systems, pivots and labels are never hit. With a selector its triangles are tested too (exact) and block what lies behind them: a box farther than the selector's first triangle on the ray is not hit, and the triangle's node (a wall of the level) is the answer; the nodes the selector is made for are tested by their triangles only. Refused with no active camera. @x,y 0..1 @outPoint world */
 VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);
 /* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0. @width,height world */
 VX_API NodeHandle CreateBillboard(float width, float height);
@@ -786,7 +786,7 @@ VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_
 /* -- Placement, heading, picking and the window -- */
 /* Extension: writes the unit direction in the world in which MoveObject(node, 0, 0, 1) moves the node (its forward axis; a camera's is where it looks). @outForward dir */
 VX_API void ObjectForwardVector(NodeHandle node, Vec3* outForward);
-/* Extension: whether PickObject and the ray casts by box (RayCastObject, RaycastObjectVector, RayCastFromCamera) may hit the node; every node may until this says otherwise. Its children keep their own setting. Sky boxes, cameras, lights, particle systems and text labels are never hit. pickable: flag. @pickable flag */
+/* Extension: whether PickObject and the ray casts by box (RayCastObject, RaycastObjectVector, RayCastFromCamera) may hit the node; every node may until this says otherwise. Its children keep their own setting. Sky boxes, cameras, lights, particle systems, pivots and text labels are never hit. pickable: flag. @pickable flag */
 VX_API void SetObjectPickable(NodeHandle node, int pickable);
 /* Extension: the width in pixels of the window's drawing area, as frames are drawn now; 0 when the engine is not started. PickObject(MouseX() / (float)WindowWidth(), ...) picks under the mouse. */
 VX_API int WindowWidth(void);
@@ -825,6 +825,29 @@ VX_API int ProjectToScreen(float x, float y, float z, int* outX, int* outY);
 VX_API float GetFrameTime(void);
 
 /* -- Scene, world and sound -- */
+
+/* Extension: gives every material of the node one colour: an untextured node shows it as it is with lighting off, and is lit in it with lighting on; a texture is tinted by it (255, 255, 255 shows it as it is). red, green, blue: 0-255 (low byte). @red,green,blue 0..255 */
+VX_API void SetObjectColor(NodeHandle node, int red, int green, int blue);
+/* Extension: a node that is never drawn, only placed: position, rotation, scale and children (a rig for a camera, a turn for a model made facing another way); under parent, 0 for the scene root; 0 on failure. */
+VX_API NodeHandle CreatePivot(NodeHandle parent);
+/* Extension: stops or starts the world: while paused, animations, particles (ageing and emission), collision-response falls, animators and a first-person camera's walking stand still, and GetTime stands still with them; on resuming they go on from where they stopped. Drawing, 2D, input and sound go on. paused: int flag. @paused intflag */
+VX_API void SetWorldPaused(int paused);
+/* Extension: 1 while the world is paused (SetWorldPaused), else 0. @return truth */
+VX_API int WorldPaused(void);
+/* Extension: takes the node's collision response away (AddCollisionResponse): from the next frame it moves freely, through walls and without falling; refused for a node without one. */
+VX_API void RemoveCollisionResponse(NodeHandle node);
+/* Extension: a first-person camera stops (0) or starts again (1) taking keys and mouse, as for a menu or a game over; while stopped it does not hold the mouse in the window's middle. Any other camera takes the setting and ignores it. enabled: int flag. @enabled intflag */
+VX_API void SetCameraInput(NodeHandle camera, int enabled);
+/* Extension: an empty meta selector, one selector made of many (AddToMetaSelector), usable wherever a selector is: collision responses, picking, ray casts; it ends with StopEngine; 0 on failure. */
+VX_API SelectorHandle CreateMetaSelector(void);
+/* Extension: adds a selector's triangles to a meta selector; 1 added (or there already), 0 refused. A member that ends with its node leaves the meta selector; a meta selector cannot be a member of one. @return truth */
+VX_API int AddToMetaSelector(SelectorHandle meta, SelectorHandle selector);
+/* Extension: the world height (Y) of the terrain's surface at the world point (x, z), as it is drawn; refused (0) outside the terrain. x, z: world units. @x,z world */
+VX_API float TerrainHeight(NodeHandle terrain, float x, float z);
+/* Extension: from the next DrawScene on, every DrawScene puts the sound listener where the camera is: its position, the way it looks, its up and its velocity over the last frame (by the world's clock); camera 0 detaches it, as does the camera's end. */
+VX_API void AttachListenerToCamera(NodeHandle camera);
+/* Extension: seeds the engine's random numbers (particle emitters); StartEngine seeds them with the same value every run, so that a run whose frames take the same times of GetTime draws the same particles. seed: any value; equal seeds give equal runs. @seed id */
+VX_API void SetRandomSeed(int seed);
 
 
 #ifdef __cplusplus

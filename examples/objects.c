@@ -1,9 +1,9 @@
 /*
- * objects: objects, placement and a camera.
+ * objects: objects, colours, placement and a camera on a pivot.
  *
  * Builds a small scene from the engine's own shapes: a textured floor, a ring
- * of cubes turning on their spots and a sphere in the middle going up and
- * down, seen by a camera that slowly circles them.
+ * of tinted cubes turning on their spots and a sphere in the middle going up
+ * and down, seen by a camera that slowly circles them on a pivot.
  */
 #include "example.h"
 
@@ -15,7 +15,7 @@
 int main(void) {
     Example ex;
     TextureHandle wall, stones;
-    NodeHandle floor, sphere, camera;
+    NodeHandle floor, sphere, rig, camera;
     NodeHandle cubes[CUBES];
     float angle;
     int i;
@@ -33,13 +33,15 @@ int main(void) {
     SetObjectPosition(floor, 0.0f, -2.5f, 0.0f);
     TextureObject(floor, stones, 0);
 
-    /* A ring of cubes, each turned to face the middle (angles in degrees). */
+    /* A ring of cubes, each turned to face the middle (angles in degrees),
+     * the wall texture tinted a colour of its own (0-255 each). */
     for (i = 0; i < CUBES; i++) {
         angle = 2.0f * PI * (float)i / CUBES;
         cubes[i] = CreateCube(20.0f);
         SetObjectPosition(cubes[i], 80.0f * cosf(angle), 10.0f, 80.0f * sinf(angle));
         YrotateObject(cubes[i], -angle * 180.0f / PI);
         TextureObject(cubes[i], wall, 0);
+        SetObjectColor(cubes[i], i & 1 ? 255 : 120, i & 2 ? 255 : 140, i & 4 ? 255 : 160);
     }
     sphere = CreateSphere(25.0f, 32);
     TextureObject(sphere, stones, 0);
@@ -50,14 +52,16 @@ int main(void) {
     SetObjectLightOff(sphere);
     for (i = 0; i < CUBES; i++) SetObjectLightOff(cubes[i]);
 
-    /* A fixed camera: where it stands and the point it looks at. */
+    /* A camera on a rig: a pivot in the middle, never drawn, that carries
+     * the camera round as it turns. The camera stands 200 units out from it
+     * and keeps looking at the point it was aimed at. */
+    rig = CreatePivot(0);
     camera = CreateCamera(0.0f, 90.0f, -200.0f, 0.0f, 10.0f, 0.0f);
+    SetObjectParent(camera, rig, 0);
 
     while (example_frame(&ex)) {
         /* Each frame moves everything by a fixed step. */
-        angle = 0.01f * (float)ex.frame;
-        SetCameraPosition(camera, 200.0f * sinf(angle), 90.0f, -200.0f * cosf(angle));
-        SetCameraTarget(camera, 0.0f, 10.0f, 0.0f);
+        YrotateObject(rig, -0.01f * (float)ex.frame * 180.0f / PI);
         for (i = 0; i < CUBES; i++) YrotateObject(cubes[i], ObjectAngleY(cubes[i]) + 2.0f);
         YpositionObject(sphere, 30.0f + 20.0f * sinf(0.05f * (float)ex.frame));
 

@@ -41,13 +41,17 @@ int main(void) {
 
     /* Particles are born and age by the engine's clock, not by frames: to
      * look the same however fast the machine draws, the example keeps to 25
-     * frames a second, each frame waiting until 40 ms of the engine's clock
-     * have passed since the last (the clock moves on in EngineRunning). */
+     * frames a second of that clock. The world stays paused while a frame is
+     * drawn, and runs only while the example waits for the next 40 ms of its
+     * clock (which moves on in EngineRunning): a slow frame is not counted. */
+    SetWorldPaused(1);
     next = GetTime();
     while (example_frame(&ex)) {
         next += 40;
+        SetWorldPaused(0);
         while (GetTime() < next && EngineRunning()) {
         }
+        SetWorldPaused(1);
         BeginScene(0, 0, 0);
         DrawScene();
         EndScene();

@@ -358,3 +358,38 @@ TEST_F(Cameras, ProjectToScreenRefusesWithoutACameraAPointOrAnAddress) {
     EXPECT_EQ(x, -7);
     EXPECT_EQ(y, -7);
 }
+
+// Input off, a first-person camera stands whatever keys come; it forgets the
+// key it held then, so that, on again, it does not walk on a key let go
+// while it took no input.
+TEST_F(Cameras, CameraInputOffStopsAFirstPersonCameraAndItsHeldKeys) {
+    NodeHandle walker = CreateFPSCamera(nullptr, 100.f, 0.5f, -1, nullptr, 0, 0, 0.f);
+    HeldClock clock;
+    clock.frameAfter(10);
+    clock.frameAfter(10);
+    const irr::core::vector3df start = position(walker);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, true));
+    clock.frameAfter(100);
+    EXPECT_NEAR((position(walker) - start).getLength(), 50.f, 0.5f);
+
+    SetCameraInput(walker, 0);
+    EXPECT_FALSE(vx::object<vx::Camera>(walker)->isInputReceiverEnabled());
+    const irr::core::vector3df held = position(walker);
+    clock.frameAfter(100);  // the key still down
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, false));
+    vx::receiver().OnEvent(keyEvent(irr::KEY_DOWN, true));
+    clock.frameAfter(100);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_DOWN, false));
+    EXPECT_TRUE(position(walker).equals(held));
+
+    SetCameraInput(walker, 256);  // an int flag: on
+    EXPECT_TRUE(vx::object<vx::Camera>(walker)->isInputReceiverEnabled());
+    clock.frameAfter(100);
+    clock.frameAfter(100);
+    EXPECT_TRUE(position(walker).equals(held)) << "walks on with no key held";
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, true));
+    clock.frameAfter(100);
+    EXPECT_NEAR((position(walker) - held).getLength(), 50.f, 0.5f);
+    vx::receiver().OnEvent(keyEvent(irr::KEY_UP, false));
+    drainQueues();
+}

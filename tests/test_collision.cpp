@@ -6,9 +6,11 @@
 #include "placement.h"
 #include "scene_fixtures.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -727,4 +729,161 @@ TEST_F(Level, PickingRefusesPointsOutsideTheWindow) {
     EXPECT_EQ(PickObject(400.f / WindowWidth(), 300.f / WindowHeight(), selector, &point), crate);
     ObjectDelete(crate);
     ObjectDelete(camera);
+}
+
+// ---- Meta selectors -----------------------------------------------------------
+
+// A cube 10 units a side about its origin, its faces outwards (the loader
+// turns the file's X round, and with it the order of a face's corners).
+const char* const cubeObj = R"(v -5 -5 -5
+v 5 -5 -5
+v 5 5 -5
+v -5 5 -5
+v -5 -5 5
+v 5 -5 5
+v 5 5 5
+v -5 5 5
+f 1 3 2
+f 1 4 3
+f 6 8 5
+f 6 7 8
+f 5 4 1
+f 5 8 4
+f 2 7 6
+f 2 3 7
+f 4 7 3
+f 4 8 7
+f 5 2 6
+f 5 1 2
+)";
+
+// One selector made of two cubes' octree selectors: a ray, a pick and a
+// walking body each meet the member in their way, and the node they name is
+// that member's (an octree selector gives a query only the triangles near
+// it: the first cube gives a ray past it none); a member leaves as its node
+// ends, and the meta selector ends with the engine.
+TEST(MetaSelectors, StandForTheirMembersWhereverASelectorIs) {
+    vxtest::startEngine();
+    DeleteAllObjects();
+    scenetest::fixedCamera();  // at (0, 0, -50) looking at the origin
+    const std::string file = vxtest::tempPath("cube.obj");
+    std::ofstream(file) << cubeObj;
+    MeshHandle mesh = LoadMesh(file.c_str());
+    ASSERT_NE(mesh, nullptr);
+    NodeHandle left = CreateOctreeObject(mesh), right = CreateOctreeObject(mesh);
+    SetObjectPosition(left, -30, 0, 50);
+    SetObjectPosition(right, 30, 0, 50);
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    SelectorHandle meta = CreateMetaSelector();
+    ASSERT_NE(meta, nullptr);
+    auto rayAt = [meta](float x, Vec3& point) {
+        const Vec3 from{x, 0, 0}, to{x, 0, 500};
+        NodeHandle hit = nullptr;
+        return RaycastSimpleVector(&from, &to, meta, &point, &hit) ? hit : nullptr;
+    };
+    Vec3 point{};
+    EXPECT_EQ(rayAt(30, point), nullptr);  // empty: nothing to meet
+
+    SelectorHandle rightBox = CreateOctreeCollisionStatic(mesh, right);
+    EXPECT_EQ(AddToMetaSelector(meta, CreateOctreeCollisionStatic(mesh, left)), 1);
+    EXPECT_EQ(AddToMetaSelector(meta, rightBox), 1);
+    EXPECT_EQ(AddToMetaSelector(meta, rightBox), 1);  // there already: not twice
+    EXPECT_EQ(vx::selector(meta)->getTriangleCount(), 24);
+    for (const auto& [x, cube] : {std::pair{-30.f, left}, std::pair{30.f, right}}) {
+        EXPECT_EQ(rayAt(x, point), cube) << x;
+        EXPECT_NEAR(point.Z, 45.f, 0.01f) << x;
+        const irr::core::position2di at =
+            vx::context.SceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+                irr::core::vector3df(x, 0, 45));
+        EXPECT_EQ(PickObject(at.X / 800.f, at.Y / 600.f, meta, &point), cube) << x;
+    }
+
+    // A body dropped over the right cube lands on its top (5 up).
+    NodeHandle body = CreateSphere(1.f, 8);
+    SetObjectPosition(body, 30, 40, 50);
+    ASSERT_EQ(AddCollisionResponse(body, meta, 2, 2, 2, 500, 0), 1);
+    {
+        scenetest::HeldClock clock;
+        clock.run(1000, 20);
+    }
+    EXPECT_NEAR(ObjectPositionY(body), 7.f, 0.1f);
+    EXPECT_EQ(ObjectOnGround(body), 1);
+
+    // The right cube goes: its box leaves, and the body falls past.
+    ObjectDelete(right);
+    EXPECT_EQ(vx::selector(meta)->getTriangleCount(), 12);
+    EXPECT_EQ(rayAt(30, point), nullptr);
+    EXPECT_EQ(rayAt(-30, point), left);
+    {
+        scenetest::HeldClock clock;
+        clock.run(200, 20);
+    }
+    EXPECT_LT(ObjectPositionY(body), 0.f);
+
+    // Refused: a meta selector as a member, a plain selector as the meta one.
+    SelectorHandle other = CreateMetaSelector();
+    EXPECT_EQ(AddToMetaSelector(meta, other), 0);
+    EXPECT_STREQ(GetErrorText(), "AddToMetaSelector: a meta selector cannot be a member of one (add its members instead)");
+    EXPECT_EQ(AddToMetaSelector(meta, meta), 0);
+    SelectorHandle leftBox = CreateBoxCollision(left);
+    EXPECT_EQ(AddToMetaSelector(leftBox, leftBox), 0);
+    EXPECT_STREQ(GetErrorText(),
+                 "AddToMetaSelector: the selector to add to is no meta selector (CreateMetaSelector makes one)");
+
+    DeleteAllObjects();
+    DeleteMesh(mesh);
+    StopEngine();
+    EXPECT_EQ(vx::handles.kindOf(meta), vx::Kind::None);
+    EXPECT_EQ(vx::handles.kindOf(other), vx::Kind::None);
+    vxtest::startEngine();
+}
+
+// Taken away, the response lets the node move through the floor and fall no more.
+TEST_F(Walking, RemovedResponseLeavesTheNodeFree) {
+    NodeHandle camera = walker(150, standing, 0);
+    HeldClock clock;
+    clock.run(100, 10);
+    EXPECT_EQ(ObjectOnGround(camera), 1);
+    RemoveCollisionResponse(camera);
+    MoveObject(camera, 0, -100, 0);
+    clock.run(300, 10);
+    EXPECT_NEAR(ObjectPositionY(camera), standing - 100.f, 0.01f);
+    EXPECT_EQ(ObjectOnGround(camera), 0);
+    EXPECT_STREQ(GetErrorText(), "ObjectOnGround: the node has no collision response (AddCollisionResponse)");
+    ClearErrorText();
+    RemoveCollisionResponse(camera);
+    EXPECT_STREQ(GetErrorText(),
+                 "RemoveCollisionResponse: the node has no collision response (AddCollisionResponse)");
+    EXPECT_EQ(AddCollisionResponse(camera, world, 10, radiusY, 10, gravity, eyeOffset), 1);  // and again
+}
+
+// Paused, a fall and a first-person camera's walk stand still; resumed, the
+// fall goes on as if the pause had not been: its drop is what the world's
+// time gives, not the real time.
+TEST_F(Walking, APausedWorldHoldsAFallThatGoesOnWhereItStopped) {
+    NodeHandle camera = walker(100, 400, -100);
+    auto pump = [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        EngineRunning();
+        vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    };
+    pump(0);  // the response starts from here
+    const unsigned int start = GetTime();
+    pump(150);
+    const float falling = ObjectPositionY(camera);
+    EXPECT_LT(falling, 400.f);
+    SetWorldPaused(1);
+    const unsigned int paused = GetTime();
+    hold(irr::KEY_UP, true);
+    for (int i = 0; i < 3; ++i) pump(100);
+    EXPECT_EQ(GetTime(), paused);
+    EXPECT_EQ(ObjectPositionY(camera), falling);
+    EXPECT_EQ(ObjectPositionZ(camera), -100.f);
+    hold(irr::KEY_UP, false);
+    SetWorldPaused(0);
+    pump(0);
+    pump(100);
+    const float seconds = (GetTime() - start) / 1000.f;
+    EXPECT_LT(GetTime() - paused, 300u);
+    EXPECT_NEAR(400.f - ObjectPositionY(camera), 0.5f * gravity * seconds * seconds, 1.f);
 }

@@ -222,6 +222,55 @@ TEST(GetTime, CountsFromStartAndIsTheClockAnimationsUse) {
     DeleteAllObjects();
 }
 
+// Paused, the world's clock and the animations on it stand however long;
+// resumed, they go on from there, the pause not counted.
+TEST(WorldPaused, TheClockAndAnimationsStandAndGoOnWithoutAJump) {
+    vxtest::startEngine();
+    NodeHandle model = scenetest::animatedModel("sydney.md2");
+    ASSERT_NE(model, nullptr);
+    LoopObject(model, 0, 150);
+    SetObjectSpeed(model, 10);
+    scenetest::fixedCamera();
+    auto pumpAfter = [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        EngineRunning();
+        vxtest::frame({0, 0, 0}, nullptr, nullptr);
+    };
+    pumpAfter(0);
+    pumpAfter(0);
+    EXPECT_EQ(WorldPaused(), 0);
+    SetWorldPaused(256);  // an int flag
+    EXPECT_EQ(WorldPaused(), 1);
+    const unsigned int stood = GetTime();
+    const float frame = GetObjectFrame(model);
+    pumpAfter(200);
+    SetWorldPaused(1);  // paused already
+    pumpAfter(100);
+    EXPECT_EQ(GetTime(), stood);
+    EXPECT_EQ(GetObjectFrame(model), frame);
+
+    SetWorldPaused(0);
+    EXPECT_EQ(WorldPaused(), 0);
+    const auto resumed = std::chrono::steady_clock::now();
+    pumpAfter(100);
+    const unsigned int ran = GetTime() - stood;
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - resumed);
+    EXPECT_GE(ran, 100u);
+    EXPECT_LE(ran, static_cast<unsigned int>(real.count()) + 5u);
+    EXPECT_NEAR(GetObjectFrame(model) - frame, ran / 100.0f, 0.01f);
+
+    // Stopped while paused, the engine starts again with its clock running.
+    SetWorldPaused(1);
+    StopEngine();
+    EXPECT_EQ(WorldPaused(), 0);
+    vxtest::startEngine();
+    EXPECT_EQ(WorldPaused(), 0);
+    const unsigned int started = GetTime();
+    pumpAfter(50);
+    EXPECT_GE(GetTime() - started, 50u);
+    DeleteAllObjects();
+}
+
 namespace {
 
 // The pixels of an image file as Irrlicht reads it, top row first.

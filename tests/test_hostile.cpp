@@ -323,6 +323,18 @@ const Row rows[] = {
     ROW(JoystickButtonDown, Engine, 0, 0),
     ROW(ProjectToScreen, Engine, 0, 0, 10, &a.hitX, &a.hitY),
     ROW(GetFrameTime, Engine),
+    // Extensions: scene, world and sound.
+    VOID_ROW(SetObjectColor, AnyNode | Engine, a.node, 255, 0, 0),
+    ROW(CreatePivot, AnyNode | Engine, a.node),
+    VOID_ROW(SetWorldPaused, Engine, 0),
+    ROW(WorldPaused, Engine),
+    VOID_ROW(RemoveCollisionResponse, AnyNode | Engine, a.node),
+    VOID_ROW(SetCameraInput, CameraNode | Engine, a.camera, 1),
+    ROW(CreateMetaSelector, Engine),
+    ROW(AddToMetaSelector, SelectorH | Engine, a.selector, a.selector),
+    ROW(TerrainHeight, TerrainNode | Engine, a.terrain, 1, 1),
+    VOID_ROW(AttachListenerToCamera, CameraNode | Engine, a.camera),
+    VOID_ROW(SetRandomSeed, Engine, 7),
 };
 
 std::string tone() {

@@ -2,6 +2,7 @@
 // ids, visibility, texturing, deletion, shadows and the material switches.
 #include "scene_fixtures.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -698,4 +699,165 @@ TEST_F(SceneTest, TextLabelStaysOverItsMovingNode) {
         ObjectDelete(cube);
         EXPECT_EQ(vx::handles.kindOf(label), vx::Kind::None);
     }
+}
+
+// ---- One colour, pivots, terrain heights -------------------------------
+
+TEST_F(Objects, ObjectColorShowsUnlitIsLitInAndTintsTextures) {
+    fixedCamera();
+    NodeHandle cube = CreateCube(20);
+    irr::video::ITexture* cyan = solidTexture("tint-cyan", Rgb{128, 255, 255});
+    struct Case {
+        const char* what;
+        bool lit, textured;
+        Rgb want;
+    };
+    // Colour (200, 100, 50): lit by an ambient light of one half, or unlit
+    // multiplying a texture of (128, 255, 255).
+    const Case cases[] = {
+        {"unlit", false, false, Rgb{200, 100, 50}},
+        {"unlit, textured", false, true, Rgb{100, 100, 50}},
+        {"lit", true, false, Rgb{100, 50, 25}},
+        {"lit, textured", true, true, Rgb{50, 50, 25}},
+    };
+    SetAmbientLight(0.5f, 0.5f, 0.5f);
+    SetObjectColor(cube, 200 + 256, 100, 50);  // the low byte of each
+    for (const Case& c : cases) {
+        if (c.lit)
+            SetObjectLightOn(cube);
+        else
+            SetObjectLightOff(cube);
+        TextureObject(cube, c.textured ? vx::handle(cyan) : nullptr, 0);
+        EXPECT_TRUE(vxtest::near(shown(), c.want, 3)) << c.what << ": " << shown();
+    }
+    // White gives the texture back as it is, and the vertices' white unlit.
+    SetObjectColor(cube, 255, 255, 255);
+    SetObjectLightOff(cube);
+    EXPECT_TRUE(vxtest::near(shown(), Rgb{128, 255, 255}, 2)) << shown();
+    TextureObject(cube, nullptr, 0);
+    EXPECT_EQ(shown(), white);
+    SetAmbientLight(0, 0, 0);
+}
+
+// A cube of the same mesh beside a coloured one keeps its own colour: the
+// colour is the node's, not its mesh's.
+TEST_F(Objects, ObjectColorIsTheNodesOwn) {
+    fixedCamera();
+    MeshHandle mesh = LoadMesh(vxtest::media("sydney.md2").c_str());
+    ASSERT_NE(mesh, nullptr);
+    NodeHandle a = CreateAnimatedObject(mesh), b = CreateAnimatedObject(mesh);
+    for (NodeHandle n : {a, b}) {
+        SetObjectLightOff(n);
+        SetObjectScale(n, 0.5f, 0.5f, 0.5f);
+    }
+    SetObjectPosition(a, -15, -10, 0);
+    SetObjectPosition(b, 15, -10, 0);
+    SetObjectColor(a, 255, 0, 0);
+    int red = 0, plain = 0;
+    vxtest::frame(blue, nullptr, [&] {
+        for (int y = 100; y < 500; y += 4)
+            for (int x = 0; x < 800; x += 4) {
+                const Rgb p = pixel(x, y);
+                if (p == blue) continue;
+                if (x < cx && p.g < 20 && p.b < 20 && p.r > 20) ++red;
+                if (x > cx && (p.g > 20 || p.b > 20)) ++plain;
+            }
+    });
+    EXPECT_GT(red, 50);
+    EXPECT_GT(plain, 50);
+    DeleteAllObjects();
+    DeleteMesh(mesh);
+}
+
+TEST_F(Objects, PivotIsNeverDrawnAndTurnsAndCarriesItsChildren) {
+    fixedCamera();
+    NodeHandle pivot = CreatePivot(nullptr);
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_EQ(sceneNode(pivot)->getType(), irr::scene::ESNT_EMPTY);
+    EXPECT_EQ(sceneNode(pivot)->getParent(), vx::context.SceneManager->getRootSceneNode());
+    NodeHandle inner = CreatePivot(pivot);
+    EXPECT_EQ(sceneNode(inner)->getParent(), sceneNode(pivot));
+    NodeHandle cube = whiteCube(10);
+    SetObjectParent(cube, inner, 0);
+    SetObjectPosition(cube, 20, 0, 0);
+    // 20 units right of the middle, 50 ahead: some 165 pixels right.
+    const int right = cx + 165, left = cx - 165;
+    EXPECT_EQ(shown(right, cy), white);
+    EXPECT_EQ(shown(left, cy), blue);
+    YrotateObject(pivot, 180);
+    EXPECT_EQ(shown(right, cy), blue);
+    EXPECT_EQ(shown(left, cy), white);
+    SetObjectPosition(pivot, 0, 15, 0);  // up 15: some 125 pixels
+    EXPECT_EQ(shown(left, cy), blue);
+    EXPECT_EQ(shown(left, cy - 125), white);
+    // A pivot with the cube taken off it shows nothing.
+    SetObjectParent(cube, nullptr, 0);
+    SetObjectPosition(cube, 0, 0, 500);
+    EXPECT_EQ(shown(left, cy - 125), blue);
+    // Its children end with it.
+    ObjectDelete(pivot);
+    EXPECT_EQ(vx::handles.kindOf(inner), vx::Kind::None);
+    EXPECT_EQ(CreatePivot(inner), nullptr);
+}
+
+namespace {
+
+// A terrain of a 17 x 17 height map of brightness(x, y).
+NodeHandle terrainOf(const std::string& name, const std::function<int(int, int)>& brightness, float sx, float sy,
+                     float sz) {
+    const std::string file = vxtest::tempPath(name + ".bmp");
+    vxtest::writeBmp(file, 17, 17, [&](int x, int y) {
+        const int v = brightness(x, y);
+        return Rgb{v, v, v};
+    });
+    return CreateTerrainObject(file.c_str(), sx, sy, sz);
+}
+
+// The height where a ray straight down meets the terrain's triangles.
+float heightByRay(SelectorHandle ground, float x, float z) {
+    const Vec3 from{x, 1000, z}, to{x, -1000, z};
+    Vec3 hit{0, -1, 0};
+    EXPECT_EQ(RaycastSimpleVector(&from, &to, ground, &hit, nullptr), 1) << x << ", " << z;
+    return hit.Y;
+}
+
+}  // namespace
+
+TEST_F(Objects, TerrainHeightIsTheSurfaceAtAWorldPoint) {
+    // Brightness 10 a row down the map: the terrain rises 5 units a row
+    // along +Z (2 units a row), from y 20 at z -50.
+    NodeHandle slope = terrainOf("slope", [](int, int y) { return 10 * y; }, 2, 0.5f, 2);
+    ASSERT_NE(slope, nullptr);
+    SetObjectPosition(slope, 100, 20, -50);
+    for (const float row : {0.f, 3.5f, 7.25f, 16.f})
+        for (const float x : {100.f, 117.3f, 132.f})
+            EXPECT_NEAR(TerrainHeight(slope, x, -50 + 2 * row), 20 + 5 * row, 1e-3) << x << ", row " << row;
+
+    // A rough terrain turned about Y, moved and scaled: the heights are those
+    // of its drawn triangles, as a ray meets them.
+    NodeHandle rough = terrainOf("rough", [](int x, int y) { return (x * 37 + y * 91) % 200; }, 3, 0.7f, 2);
+    ASSERT_NE(rough, nullptr);
+    SetObjectPosition(rough, -300, -40, 200);
+    YrotateObject(rough, 30);
+    SelectorHandle ground = CreateTerrainCollision(rough, 0);
+    const irr::core::aabbox3df box = sceneNode(rough)->getTransformedBoundingBox();
+    const irr::core::vector3df centre = box.getCenter();
+    for (const float dx : {-9.7f, -3.1f, 0.f, 4.4f, 11.9f})
+        for (const float dz : {-8.3f, -0.6f, 2.2f, 7.9f}) {
+            const float x = centre.X + dx, z = centre.Z + dz;
+            EXPECT_NEAR(TerrainHeight(rough, x, z), heightByRay(ground, x, z), 0.01f) << x << ", " << z;
+        }
+
+    // Outside the terrain, or given no terrain: refused.
+    struct Outside {
+        float x, z;
+    };
+    for (const Outside o : {Outside{99.f, -40.f}, Outside{133.f, -40.f}, Outside{110.f, -50.5f}, Outside{110.f, -17.f},
+                            Outside{NAN, -40.f}, Outside{110.f, INFINITY}}) {
+        ClearErrorText();
+        EXPECT_EQ(TerrainHeight(slope, o.x, o.z), 0.f) << o.x << ", " << o.z;
+        EXPECT_EQ(std::string(GetErrorText()), "TerrainHeight: the point lies outside the terrain");
+    }
+    EXPECT_EQ(TerrainHeight(whiteCube(5), 110, -40), 0.f);
+    EXPECT_NE(std::string(GetErrorText()).find("not a terrain"), std::string::npos) << GetErrorText();
 }

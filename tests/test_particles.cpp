@@ -2,8 +2,12 @@
 // settings read back from the particle system.
 #include "scene_fixtures.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -328,4 +332,88 @@ TEST_F(Particles, AdditiveParticlesShowWhatLiesBehindThem) {
     const Count added = sample(8600);
     EXPECT_EQ(added.darker, 0);
     EXPECT_GT(added.brighter, 100);
+}
+
+namespace {
+
+// The sampled middle of the frame drawn now.
+std::vector<vxtest::Rgb> picture() {
+    std::vector<vxtest::Rgb> seen;
+    vxtest::frame(clear, nullptr, [&] {
+        for (int y = cy - 150; y <= cy + 150; y += 3)
+            for (int x = cx - 250; x <= cx + 250; x += 3) seen.push_back(vxtest::pixel(x, y));
+    });
+    return seen;
+}
+
+size_t lit(const std::vector<vxtest::Rgb>& seen) {
+    return static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [](const vxtest::Rgb& p) { return p != clear; }));
+}
+
+// A fire of randomly placed, coloured and timed particles, rising.
+NodeHandle fire() {
+    NodeHandle particles = particlesInView();
+    SetParticleEmitter(particles, -60, -40, -10, 60, 40, 10, 0, 0.02f, 0, 100, 300, 255, 0, 0, 255, 255, 0, 300, 900,
+                       30);
+    return particles;
+}
+
+}  // namespace
+
+// Paused, particles are neither born nor age nor move: every frame drawn
+// then is the same picture, until the world goes on.
+TEST_F(Particles, APausedWorldHoldsItsParticles) {
+    fire();
+    auto after = [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        EngineRunning();
+        return picture();
+    };
+    after(0);
+    after(300);
+    SetWorldPaused(1);
+    const std::vector<vxtest::Rgb> held = after(0);
+    EXPECT_GT(lit(held), 20u);
+    EXPECT_EQ(after(200), held);
+    EXPECT_EQ(after(100), held);
+    SetWorldPaused(0);
+    after(0);
+    EXPECT_NE(after(100), held);
+}
+
+// Frames drawn at the same times of the engine's clock show the same
+// particles after the same seed, and others after another; StartEngine
+// seeds them the same way each time, whatever was seeded before.
+TEST_F(Particles, TheSeedDecidesWhichParticlesAreDrawn) {
+    auto run = [](const int* seed) {
+        DeleteAllObjects();
+        fire();
+        if (seed) SetRandomSeed(*seed);
+        std::vector<vxtest::Rgb> seen;
+        for (const irr::u32 ms : {20000u, 20040u, 20080u, 20500u, 21000u}) {
+            vx::context.Device->getTimer()->setTime(ms);
+            seen = picture();
+        }
+        return seen;
+    };
+    const int seven = 7, eight = 8, zero = 0;
+    const std::vector<vxtest::Rgb> a = run(&seven);
+    EXPECT_GT(lit(a), 50u);
+    EXPECT_EQ(run(&seven), a);
+    EXPECT_NE(run(&eight), a);
+    // Seed 0 too gives numbers, not a generator stuck at 0.
+    SetRandomSeed(zero);
+    irr::IRandomizer* numbers = vx::context.Device->getRandomizer();
+    const irr::s32 first = numbers->rand(), second = numbers->rand();
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, second);
+
+    StopEngine();
+    vxtest::startEngine();
+    const std::vector<vxtest::Rgb> started = run(nullptr);
+    SetRandomSeed(eight);
+    run(nullptr);
+    StopEngine();
+    vxtest::startEngine();
+    EXPECT_EQ(run(nullptr), started);
 }

@@ -2,6 +2,7 @@
 // loopback-rendered samples for the engine, and a wave file written by
 // OpenAL Soft's file backend for the exported functions end to end.
 #include "harness.h"
+#include "scene_fixtures.h"
 #include "sound_fixtures.h"
 #include "system.h"
 
@@ -978,4 +979,86 @@ TEST(SoundWithoutADevice, TheAudioSystemsLinesShowAtInfoAndNoneStartsSilently) {
     EXPECT_EQ(none.out, "started 1 1\nerror: \n");
     EXPECT_EQ(none.err, "vornix: StartSoundEngine: VORNIX_AUDIO=none: sounds play on a silent output\n")
         << "two starts, one line";
+}
+
+// ---- The listener at a camera ------------------------------------------------
+
+namespace {
+
+// A sound engine that notes where the listener is put, and plays nothing.
+class ListenerSpy : public vxsound::Engine {
+public:
+    struct Placed {
+        Vector3 position, look, velocity, up;
+    };
+    std::vector<Placed> placed;
+
+    void update() override {}
+    void setMasterVolume(float) override {}
+    void setAllPaused(bool) override {}
+    void stopAll() override {}
+    void setListener(Vector3 position, Vector3 look, Vector3 velocity, Vector3 up) override {
+        placed.push_back(Placed{position, look, velocity, up});
+    }
+    Sound* play2D(const char*, unsigned, StreamMode) override { return nullptr; }
+    Sound* play3D(const char*, Vector3, unsigned, StreamMode) override { return nullptr; }
+    void removeSource(const char*) override {}
+    void removeAllSources() override {}
+    const char* playError() const override { return ""; }
+};
+
+void expectAt(const Vector3& v, float x, float y, float z, const char* what) {
+    EXPECT_NEAR(v.x, x, 1e-3) << what;
+    EXPECT_NEAR(v.y, y, 1e-3) << what;
+    EXPECT_NEAR(v.z, z, 1e-3) << what;
+}
+
+}  // namespace
+
+// Each DrawScene puts the listener at the camera: where it is in the world
+// (under a moving rig too), the way it looks, its up, and its speed over
+// the last frame by the world's clock; not once the camera ends or is
+// detached, nor without a sound engine.
+TEST(ListenerAtCamera, EveryDrawScenePutsTheListenerWhereTheCameraIs) {
+    vxtest::startEngine();
+    DeleteAllObjects();
+    StopSoundEngine();
+    auto* spy = new ListenerSpy;
+    vx::context.SoundEngine = spy;
+    NodeHandle rig = CreatePivot(nullptr);
+    NodeHandle camera = CreateCamera(10, 20, 30, 10, 20, 130);
+    SetObjectParent(camera, rig, 1);
+    AttachListenerToCamera(camera);
+    {
+        scenetest::HeldClock clock;
+        clock.frameAfter(10);
+        ASSERT_EQ(spy->placed.size(), 1u);
+        expectAt(spy->placed[0].position, 10, 20, 30, "position");
+        expectAt(spy->placed[0].look, 0, 0, 1, "look");
+        expectAt(spy->placed[0].up, 0, 1, 0, "up");
+        expectAt(spy->placed[0].velocity, 0, 0, 0, "first velocity");
+
+        SetObjectPosition(rig, 5, 0, -20);  // 100 ms later: 50 units a second along X, 200 back along Z
+        SetCameraTarget(camera, 15, 20, 10);
+        clock.frameAfter(100);
+        ASSERT_EQ(spy->placed.size(), 2u);
+        expectAt(spy->placed[1].position, 15, 20, 10, "moved");
+        expectAt(spy->placed[1].velocity, 50, 0, -200, "velocity");
+        clock.frameAfter(0);  // the clock stands: no speed
+        expectAt(spy->placed[2].velocity, 0, 0, 0, "standing clock");
+
+        AttachListenerToCamera(nullptr);
+        clock.frameAfter(10);
+        EXPECT_EQ(spy->placed.size(), 3u);
+        AttachListenerToCamera(camera);
+        ObjectDelete(rig);  // the camera ends with it
+        clock.frameAfter(10);
+        EXPECT_EQ(spy->placed.size(), 3u);
+    }
+    AttachListenerToCamera(CreateCamera(0, 0, 0, 0, 0, 1));
+    StopSoundEngine();
+    vxtest::frame({0, 0, 0}, nullptr, nullptr);  // no sound engine: nothing to place
+    AttachListenerToCamera(CreateCube(1));
+    EXPECT_NE(std::string(GetErrorText()).find("not a camera"), std::string::npos) << GetErrorText();
+    DeleteAllObjects();
 }

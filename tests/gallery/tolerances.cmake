@@ -5,10 +5,12 @@ set(VX_EXAMPLE_FRAMES 150)
 # percent). Every example but one draws the same frame on every run: ten
 # runs of each, eight at a time, gave pictures identical to the stored ones,
 # and one differing 16x16 square is allowed (a missing cube changes 3). The
-# particles are random, and their emission follows the engine's clock, which
-# does not keep exact time under load: over twenty runs, twelve at a time,
-# no square of 48x48 differed by more than 48 from the stored picture, while
-# without the fire 5 of the 88 do; one is allowed.
+# particles are random, seeded alike by every StartEngine, but their emission
+# follows the engine's clock, and the example's wait for each 40 ms of it
+# ends a few milliseconds late at times under load (eight runs at a time
+# differed in up to 43 squares of 16x16 from each other): over twenty runs,
+# twelve at a time, no square of 48x48 differed by more than 48 from the
+# stored picture, while without the fire 5 of the 88 do; one is allowed.
 set(VX_GALLERY_TOLERANCE 16:24:0.2)
 set(VX_GALLERY_TOLERANCE_particles 48:48:1.2)
 # The walk example in the languages with bindings (language:script in
