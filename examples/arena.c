@@ -1,17 +1,19 @@
 /*
  * arena: a first-person shooting game in the Quake 3 level.
  *
- * Walk with the arrow keys (or W, S and A, D to step aside), jump with
- * Space, shoot with the left mouse button where the mouse points or with F
- * at the cross in the middle. Four humming drones float in the level, each
- * with its name over it; a shot that meets a wall first hits the wall. You
- * have twelve shots: hit every drone to win. P pauses, R starts again.
+ * Look around with the mouse, walk with W, S, A, D or the arrow keys, jump
+ * with Space, shoot with the left mouse button or F at the cross in the
+ * middle. Four humming drones float in the level, each with its name over
+ * it; a shot that meets a wall first hits the wall. You have twelve shots:
+ * hit every drone to win. P pauses, R starts again.
  *
  * What the game does not work out for itself: the library says where the
- * player looks (ObjectForwardVector, for the ears and the gun), what a shot
- * meets first (PickObject with the level's selector: walls block, and the
- * level around the player is not "hit"), how wide a text is (TextWidth), and
- * how large the window is (WindowWidth).
+ * player looks (ObjectForwardVector, for the gun), what a shot meets first
+ * (PickObject with the world's selector: walls block, and the level around
+ * the player is not "hit"), how wide a text is (TextWidth) and how large
+ * the window is (WindowWidth); the ears go with the camera
+ * (AttachListenerToCamera) and a pause stops the whole world
+ * (SetWorldPaused).
  *
  * Left alone with a set number of frames (VORNIX_EXAMPLE_FRAMES, as the
  * gallery runs it) it plays a game by itself from a script: it shoots a
@@ -63,6 +65,7 @@ typedef struct Game {
 
 static int soundOn; /* the sound engine started */
 static FontHandle font;
+static SelectorHandle world; /* the level's walls and the drones, for walking and shooting */
 
 static const Vec3 start = {1750.0f, 144.0f, 1369.0f}; /* standing on the floor */
 
@@ -73,6 +76,10 @@ static void make_drones(void) {
         d->node = CreateSphere(14.0f, 16);
         SetObjectPosition(d->node, d->x, d->y, d->z);
         SetObjectLightOff(d->node);
+        SetObjectColor(d->node, droneColours[i][0], droneColours[i][1], droneColours[i][2]);
+        /* Solid to walk into and to shoot: its box joins the world's selector
+         * (and leaves it when the drone is shot). */
+        AddToMetaSelector(world, CreateBoxCollision(d->node));
         /* Its name over it: hidden by the walls, like the drone itself. */
         CreateTextLabel(d->node, font, d->name, droneColours[i][0], droneColours[i][1], droneColours[i][2]);
         /* Each hums where it floats: looped, tracked so that it can move and stop. */
@@ -128,19 +135,11 @@ static void scripted(long frame, Input* in) {
     }
 }
 
-/* The player at the keys and the mouse; seconds: the time the last frame took. */
-static void played(float seconds, int* wasDown, Input* in) {
-    const float speed = 300.0f * seconds, turning = 120.0f * seconds;
+/* The player at the keys and the mouse: the first-person camera walks,
+ * looks and jumps by itself; P, R, F and the mouse button act once per press. */
+static void played(int* wasDown, Input* in) {
     int down[4];
     memset(in, 0, sizeof *in);
-    if (KeyDown(VX_KEY_UP) || KeyDown(VX_KEY_W)) in->walk = speed;
-    if (KeyDown(VX_KEY_DOWN) || KeyDown(VX_KEY_S)) in->walk = -speed;
-    if (KeyDown(VX_KEY_A)) in->strafe = -speed;
-    if (KeyDown(VX_KEY_D)) in->strafe = speed;
-    if (KeyDown(VX_KEY_LEFT)) in->turn = -turning;
-    if (KeyDown(VX_KEY_RIGHT)) in->turn = turning;
-    in->jump = KeyDown(VX_KEY_SPACE);
-    /* P, R, F and the mouse button act once per press. */
     down[0] = KeyDown(VX_KEY_P);
     down[1] = KeyDown(VX_KEY_R);
     down[2] = KeyDown(VX_KEY_F);
@@ -159,7 +158,7 @@ static void played(float seconds, int* wasDown, Input* in) {
     memcpy(wasDown, down, sizeof down);
 }
 
-static void shoot(Game* g, NodeHandle camera, SelectorHandle walls, float x, float y) {
+static void shoot(Game* g, NodeHandle camera, float x, float y) {
     Vec3 hit, forward;
     NodeHandle what;
     int i;
@@ -172,7 +171,7 @@ static void shoot(Game* g, NodeHandle camera, SelectorHandle walls, float x, flo
     g->tracerFrom.Y += forward.Y * 12.0f - 8.0f;
     g->tracerFrom.Z += forward.Z * 12.0f - forward.X * 6.0f;
     /* The first thing on the line of fire: a drone, or a wall of the level. */
-    what = PickObject(x, y, walls, &hit);
+    what = PickObject(x, y, world, &hit);
     g->tracer = what ? TRACER_FRAMES : 0;
     g->tracerTo = hit;
     g->said = what ? L"The shot hit a wall" : L"The shot flew off into the dark";
@@ -228,8 +227,15 @@ int main(void) {
     SelectorHandle walls;
     Game game;
     Input in;
-    Vec3 at, forward;
     int wasDown[4] = {0, 0, 0, 0};
+    /* The first-person camera's keys: W, S, A, D and the arrows, Space jumps. */
+    const KeyMapEntry keys[] = {
+        {VX_ACTION_MOVE_FORWARD, VX_KEY_W},  {VX_ACTION_MOVE_FORWARD, VX_KEY_UP},
+        {VX_ACTION_MOVE_BACKWARD, VX_KEY_S}, {VX_ACTION_MOVE_BACKWARD, VX_KEY_DOWN},
+        {VX_ACTION_STRAFE_LEFT, VX_KEY_A},   {VX_ACTION_STRAFE_LEFT, VX_KEY_LEFT},
+        {VX_ACTION_STRAFE_RIGHT, VX_KEY_D},  {VX_ACTION_STRAFE_RIGHT, VX_KEY_RIGHT},
+        {VX_ACTION_JUMP_UP, VX_KEY_SPACE},
+    };
     int i;
 
     if (!example_start(&ex, "arena", 640, 480, 0)) return 1;
@@ -240,34 +246,48 @@ int main(void) {
     if (!font || !mesh) return example_fail(&ex, "cannot load the font or the level");
     level = CreateOctreeObject(mesh);
     walls = CreateOctreeCollisionStatic(mesh, level);
-    if (!level || !walls) return example_fail(&ex, "cannot make the level's object or its selector");
+    world = CreateMetaSelector();
+    if (!level || !walls || !world || !AddToMetaSelector(world, walls))
+        return example_fail(&ex, "cannot make the level's object or its selectors");
 
     /* The sound engine may be missing: the game goes on silent. */
     soundOn = StartSoundEngine();
     if (!soundOn) fprintf(stderr, "arena: no sound (%s); going on without it\n", GetErrorText());
 
-    /* The player's eyes; the body an ellipsoid 30 wide and 50 high, its
-     * centre 30 below the eyes, falling at 800 units per second per second. */
-    camera = CreateCamera(start.X, start.Y, start.Z, start.X - 1.0f, start.Y, start.Z);
-    if (!AddCollisionResponse(camera, walls, 30.0f, 50.0f, 30.0f, 800.0f, 30.0f))
+    /* The player's eyes: a first-person camera turning 100 degrees as the
+     * mouse crosses the window, walking 0.3 units a millisecond on the
+     * level, jumping at 300 units a second. Its body an ellipsoid 30 wide
+     * and 50 high, its centre 30 below the eyes, falling at 800 units per
+     * second per second. */
+    camera = CreateFPSCamera(0, 100.0f, 0.3f, -1, keys, (int)(sizeof keys / sizeof keys[0]), 1, 300.0f);
+    if (!camera || !AddCollisionResponse(camera, world, 30.0f, 50.0f, 30.0f, 800.0f, 30.0f))
         return example_fail(&ex, "cannot give the player a collision response");
+    if (soundOn) AttachListenerToCamera(camera); /* the ears go where the eyes go */
+    /* Played by the script, the camera takes no keys or mouse of its own. */
+    if (ex.frames) SetCameraInput(camera, 0);
     new_game(&game, camera);
 
     while (example_frame(&ex)) {
         if (ex.frames)
             scripted(ex.frame, &in);
         else
-            played(GetFrameTime(), wasDown, &in);
+            played(wasDown, &in);
 
-        if (in.restart) new_game(&game, camera);
+        if (in.restart) {
+            new_game(&game, camera);
+            SetWorldPaused(0);
+        }
         if (in.pause && !game.over) {
             game.paused = !game.paused;
+            SetWorldPaused(game.paused); /* falls, jumps and the camera's walk stand still */
         }
+        /* A paused or finished game takes no walking or looking. */
+        if (!ex.frames) SetCameraInput(camera, !game.paused && !game.over);
         if (!game.paused && !game.over) {
             TurnObject(camera, 0.0f, in.turn, 0.0f);
             MoveObject(camera, in.strafe, 0.0f, in.walk);
             if (in.jump) JumpObject(camera, 300.0f); /* only from the ground */
-            if (in.shoot) shoot(&game, camera, walls, in.aimX, in.aimY);
+            if (in.shoot) shoot(&game, camera, in.aimX, in.aimY);
             /* The drones drift to and fro, a fixed step each frame. */
             for (i = 0; i < DRONES; i++)
                 if (drones[i].node && drones[i].swing > 0.0f) {
@@ -278,13 +298,7 @@ int main(void) {
                         SetSoundPosition(drones[i].hum, drones[i].x, drones[i].y, ObjectPositionZ(drones[i].node));
                 }
         }
-        /* The ears go where the eyes go. */
-        if (soundOn) {
-            ObjectPositionVector(camera, &at);
-            ObjectForwardVector(camera, &forward);
-            SetListenerPosition(at.X, at.Y, at.Z, forward.X, forward.Y, forward.Z, 0, 0, 0, 0, 1, 0);
-            UpdateSounds();
-        }
+        if (soundOn) UpdateSounds();
 
         BeginScene(20, 20, 30);
         DrawScene();
