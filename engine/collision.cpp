@@ -4,6 +4,7 @@
 #include "placement.h"
 #include "response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -186,15 +187,34 @@ SelectorHandle octreeSelector(const char* function, MeshHandle meshHandle, NodeH
 // Cameras and lights are no things a ray can meet, yet each has a box: a
 // camera's is its whole view volume and a light's spans its reach, so one of
 // them would be "met" by nearly any ray (a camera that sees nothing would see
-// itself). A text label is drawn flat on the screen, its box a made-up one.
-// While a ray is cast against nodes they stand aside as debug objects, which
-// the collision manager skips without skipping their children; every other
-// node takes part, whatever its own debug setting.
+// itself). A sky box stands around the camera, a particle system's box and a
+// shadow volume's are wherever their particles or shadow reach, a pivot is
+// an empty point that only carries others, and a text label is only its
+// text. None of them is ever hit.
+bool neverHit(const irr::scene::ISceneNode& n) {
+    switch (n.getType()) {
+        case irr::scene::ESNT_TEXT:
+        case irr::scene::ESNT_SKY_BOX:
+        case irr::scene::ESNT_SKY_DOME:
+        case irr::scene::ESNT_PARTICLE_SYSTEM:
+        case irr::scene::ESNT_SHADOW_VOLUME:
+        case irr::scene::ESNT_EMPTY: return true;
+        default: return Camera::fits(n) || Light::fits(n);
+    }
+}
+
+// A node SetObjectPickable took out of picking is marked as a debug object,
+// which the collision manager's ray casts skip (nothing else in the engine
+// reads the mark). While a ray is cast against nodes, the ones never hit
+// stand aside as debug objects too; the collision manager does not skip
+// their children.
+bool pickable(const irr::scene::ISceneNode& n) { return !n.isDebugObject() && !neverHit(n); }
+
 class RayCandidates {
 public:
     RayCandidates() { mark(context.SceneManager->getRootSceneNode()); }
     ~RayCandidates() {
-        for (const auto& [n, was] : changed_) n->setIsDebugObject(was);
+        for (irr::scene::ISceneNode* n : changed_) n->setIsDebugObject(false);
     }
     RayCandidates(const RayCandidates&) = delete;
     RayCandidates& operator=(const RayCandidates&) = delete;
@@ -202,16 +222,14 @@ public:
 private:
     void mark(irr::scene::ISceneNode* parent) {
         for (irr::scene::ISceneNode* child : parent->getChildren()) {
-            const bool standsAside =
-                Camera::fits(*child) || Light::fits(*child) || child->getType() == irr::scene::ESNT_TEXT;
-            if (child->isDebugObject() != standsAside) {
-                changed_.emplace_back(child, child->isDebugObject());
-                child->setIsDebugObject(standsAside);
+            if (!child->isDebugObject() && neverHit(*child)) {
+                changed_.push_back(child);
+                child->setIsDebugObject(true);
             }
             mark(child);
         }
     }
-    std::vector<std::pair<irr::scene::ISceneNode*, bool>> changed_;
+    std::vector<irr::scene::ISceneNode*> changed_;
 };
 
 // The world box of every visible node a ray can meet, grown by each.
@@ -504,8 +522,8 @@ irr::core::line3df rayThrough(irr::scene::ICameraSceneNode* cam, float x, float 
     return irr::core::line3df(eye, eye + direction * cam->getFarValue());
 }
 
-// Where the ray first enters the node's box (or starts, inside it), in the
-// world; false when it does not meet it.
+// Where the ray enters the node's box from outside, in the world; false when
+// it does not meet the box, or starts inside it (or on it).
 bool entersBox(irr::scene::ISceneNode* n, const irr::core::line3df& ray, irr::core::vector3df& out) {
     irr::core::matrix4 toNode;
     if (!n->getAbsoluteTransformation().getInverse(toNode)) return false;
@@ -513,6 +531,7 @@ bool entersBox(irr::scene::ISceneNode* n, const irr::core::line3df& ray, irr::co
     toNode.transformVect(start);
     toNode.transformVect(end);
     const irr::core::aabbox3df& box = n->getBoundingBox();
+    if (box.isPointInside(start)) return false;
     const irr::core::vector3df along = end - start;
     float enter = 0.0f, leave = 1.0f;
     const float s[3] = {start.X, start.Y, start.Z}, d[3] = {along.X, along.Y, along.Z};
@@ -531,6 +550,44 @@ bool entersBox(irr::scene::ISceneNode* n, const irr::core::line3df& ray, irr::co
     }
     out = ray.start + (ray.end - ray.start) * enter;
     return true;
+}
+
+// The nodes a selector (and every selector in it) is made for.
+void nodesOf(irr::scene::ITriangleSelector* sel, std::vector<irr::scene::ISceneNode*>& out, int depth = 0) {
+    for (irr::u32 i = 0; i < sel->getSelectorCount(); ++i) {
+        irr::scene::ITriangleSelector* part = sel->getSelector(i);
+        if (!part) continue;
+        if (part != sel && depth < 32) {
+            nodesOf(part, out, depth + 1);
+        } else if (part->getTriangleCount() > 0) {
+            if (irr::scene::ISceneNode* n = part->getSceneNodeForTriangle(0)) out.push_back(n);
+        }
+    }
+}
+
+// The nearest hit so far on a ray: the node, where, and how far from the
+// ray's start.
+struct Hit {
+    irr::scene::ISceneNode* node = nullptr;
+    irr::core::vector3df point;
+    float distance = INFINITY;
+    bool any = false;
+};
+
+// The nearest box under the visible nodes below parent that the ray enters
+// from outside, of the nodes that can be picked and are not in skip.
+void nearestBox(irr::scene::ISceneNode* parent, const irr::core::line3df& ray,
+                const std::vector<irr::scene::ISceneNode*>& skip, Hit& best) {
+    for (irr::scene::ISceneNode* child : parent->getChildren()) {
+        if (!child->isVisible()) continue;
+        irr::core::vector3df point;
+        if (pickable(*child) && std::find(skip.begin(), skip.end(), child) == skip.end() &&
+            entersBox(child, ray, point)) {
+            const float distance = point.getDistanceFrom(ray.start);
+            if (distance < best.distance) best = Hit{child, point, distance, true};
+        }
+        nearestBox(child, ray, skip, best);
+    }
 }
 
 }  // namespace
@@ -746,23 +803,33 @@ NodeHandle PickObject(float x, float y, SelectorHandle selectorHandle, Vec3* out
         misuse(__func__, "there is no active camera to look through");
         return nullptr;
     }
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        misuse(__func__, "(%g, %g) is no window point", x, y);
+    if (!(x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f)) {
+        misuse(__func__, "x and y are fractions of the window, 0.0 to 1.0 (0 the left and top edges): "
+                         "divide a mouse event's pixels by WindowWidth() and WindowHeight()");
         return nullptr;
     }
     const irr::core::line3df ray = rayThrough(cam, x, y);
-    irr::core::vector3df point;
-    irr::scene::ISceneNode* found = nullptr;
+    Hit best;
+    std::vector<irr::scene::ISceneNode*> exact;
     if (sel) {
         irr::core::triangle3df triangle;
-        if (!collisions()->getCollisionPoint(ray, sel, point, triangle, found)) return nullptr;
-    } else {
-        updateWorldBelow(context.SceneManager->getRootSceneNode());
-        RayCandidates candidates;
-        found = collisions()->getSceneNodeFromRayBB(ray, 0, true, nullptr);
-        if (!found || !entersBox(found, ray, point)) return nullptr;
+        irr::scene::ISceneNode* node = nullptr;
+        if (collisions()->getCollisionPoint(ray, sel, best.point, triangle, node)) {
+            best.node = node;
+            best.distance = best.point.getDistanceFrom(ray.start);
+            best.any = true;
+        }
+        nodesOf(sel, exact);
     }
-    *outPoint = toVec3(point);
-    return reveal(found);
+    updateWorldBelow(context.SceneManager->getRootSceneNode());
+    nearestBox(context.SceneManager->getRootSceneNode(), ray, exact, best);
+    if (!best.any) return nullptr;
+    *outPoint = toVec3(best.point);
+    return reveal(best.node);
 }
 VX_CATCH(nullptr)
+
+void SetObjectPickable(NodeHandle h, int pickable) try {
+    if (irr::scene::ISceneNode* n = live<Node>(__func__, h)) n->setIsDebugObject(!flag8(pickable));
+}
+VX_CATCH()

@@ -293,6 +293,18 @@ int GetFps(void) try {
 }
 VX_CATCH(0)
 
+int WindowWidth(void) try {
+    if (!started(__func__)) return 0;
+    return static_cast<int>(context.VideoDriver->getScreenSize().Width);
+}
+VX_CATCH(0)
+
+int WindowHeight(void) try {
+    if (!started(__func__)) return 0;
+    return static_cast<int>(context.VideoDriver->getScreenSize().Height);
+}
+VX_CATCH(0)
+
 void AllowTransparentZWrite(void) try {
     if (!started(__func__)) return;
     context.SceneManager->getParameters()->setAttribute(irr::scene::ALLOW_ZWRITE_ON_TRANSPARENT, true);

@@ -202,6 +202,54 @@ NodeHandle CreateBillboard(float width, float height) try {
 }
 VX_CATCH(nullptr)
 
+namespace {
+
+// Keeps a label at the font's size on the screen and just above the point it
+// stands over: a label is a flat text in the scene, facing the camera, so
+// that what stands in front of it hides it (DisableObjectZbuffer on it shows
+// it through). Each frame, before the label lays out its letters, it is made
+// as large in the world as the font's pixels are at its depth, and lifted by
+// half its height (and a little) along the screen's up.
+class LabelSize : public irr::scene::ISceneNodeAnimator {
+public:
+    LabelSize(const irr::core::vector3df& over, irr::core::dimension2du pixels) : over_(over), pixels_(pixels) {}
+
+    void animateNode(irr::scene::ISceneNode* node, irr::u32) override {
+        irr::scene::ICameraSceneNode* cam = context.SceneManager->getActiveCamera();
+        irr::scene::ISceneNode* parent = node->getParent();
+        const irr::u32 screenHeight = context.VideoDriver->getScreenSize().Height;
+        if (!cam || !parent || screenHeight == 0) return;
+        irr::core::vector3df anchor = over_;
+        parent->getAbsoluteTransformation().transformVect(anchor);
+        const irr::core::vector3df eye = cam->getAbsolutePosition();
+        irr::core::vector3df view = cam->getTarget() - eye;
+        if (view.equals(irr::core::vector3df(0, 0, 0))) return;
+        view.normalize();
+        const float depth = (anchor - eye).dotProduct(view);
+        if (!(depth > cam->getNearValue())) return;
+        const float perPixel = 2.0f * depth * std::tan(cam->getFOV() * 0.5f) / static_cast<float>(screenHeight);
+        irr::core::vector3df across = cam->getUpVector().crossProduct(view);
+        if (across.equals(irr::core::vector3df(0, 0, 0))) return;
+        across.normalize();
+        const irr::core::vector3df up = view.crossProduct(across).normalize();
+        irr::core::vector3df world = anchor + up * ((0.5f * pixels_.Height + 2.0f) * perPixel);
+        irr::core::matrix4 toParent;
+        if (!parent->getAbsoluteTransformation().getInverse(toParent)) return;
+        toParent.transformVect(world);
+        node->setPosition(world);
+        static_cast<irr::scene::IBillboardTextSceneNode*>(node)->setSize(
+            irr::core::dimension2df(pixels_.Width * perPixel, pixels_.Height * perPixel));
+    }
+    irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override {
+        return new LabelSize(over_, pixels_);
+    }
+
+private:
+    irr::core::vector3df over_;
+    irr::core::dimension2du pixels_;
+};
+
+}  // namespace
 NodeHandle CreatePivot(NodeHandle parentHandle) try {
     irr::scene::ISceneNode* parent = nullptr;
     if (!started(__func__) || !optional<Node>(__func__, parentHandle, parent)) return nullptr;
@@ -215,6 +263,10 @@ NodeHandle CreateTextLabel(NodeHandle h, FontHandle f, const wchar_t* text, int 
     irr::gui::IGUIFont* font = nullptr;
     if (!n || !optional<Font>(__func__, f, font)) return nullptr;
     if (!font) font = context.GuiEnvironment->getBuiltInFont();
+    if (font->getType() != irr::gui::EGFT_BITMAP) {
+        fail(__func__, "the font is not a bitmap font: a label is drawn from a bitmap font's letters");
+        return nullptr;
+    }
     // Over the middle of the top of the node's box, where it moves and turns.
     // A camera's box is all it sees and a light's all it reaches: over
     // either, the label stands where it stands.
@@ -223,8 +275,17 @@ NodeHandle CreateTextLabel(NodeHandle h, FontHandle f, const wchar_t* text, int 
         const irr::core::aabbox3df& box = n->getBoundingBox();
         over.set(box.getCenter().X, box.MaxEdge.Y, box.getCenter().Z);
     }
-    return issue(context.SceneManager->addTextSceneNode(font, wide(text).c_str(), opaque(red, green, blue), n, over,
-                                                        -1));
+    const irr::core::stringw words = wide(text);
+    const irr::video::SColor colour = opaque(red, green, blue);
+    irr::scene::IBillboardTextSceneNode* label = context.SceneManager->addBillboardTextSceneNode(
+        font, words.c_str(), n, irr::core::dimension2df(1.0f, 1.0f), over, -1, colour, colour);
+    if (!label) return nullptr;
+    // Letters drawn at their own size, texel for pixel.
+    label->setMaterialFlag(irr::video::EMF_BILINEAR_FILTER, false);
+    irr::scene::ISceneNodeAnimator* sizer = new LabelSize(over, font->getDimension(words.c_str()));
+    label->addAnimator(sizer);
+    sizer->drop();
+    return issue(label);
 }
 VX_CATCH(nullptr)
 

@@ -171,8 +171,39 @@ matrix4 worldTurn(ISceneNode* n) {
     return turnOf(n->getAbsoluteTransformation().getRotationDegrees());
 }
 
+float nearestTurn(float angle, float near) { return angle + 360.0f * std::round((near - angle) / 360.0f); }
+
+// Of the Euler triples that give the rotation of the triple found, the one
+// nearest the angles the node had: every angle may go round by 360, and
+// (x, y, z) turns as (x + 180, 180 - y, z + 180) does. Looking straight up or
+// down (y at +-90) only x - z (or x + z) counts, and x stays as it was.
+vector3df nearestAngles(const vector3df& found, const vector3df& before) {
+    vector3df candidates[3] = {found, vector3df(found.X + 180.0f, 180.0f - found.Y, found.Z + 180.0f), found};
+    int count = 2;
+    const float pitch = std::fabs(std::cos(found.Y * irr::core::DEGTORAD));
+    if (pitch < 1e-3f) {
+        const float y = nearestTurn(found.Y, before.Y);
+        const bool up = std::sin(found.Y * irr::core::DEGTORAD) > 0.0f;
+        const float z = up ? before.X - (found.X - found.Z) : (found.X + found.Z) - before.X;
+        candidates[count++] = vector3df(before.X, y, z);
+    }
+    vector3df best = found;
+    float bestDistance = INFINITY;
+    for (int i = 0; i < count; ++i) {
+        const vector3df c(nearestTurn(candidates[i].X, before.X), nearestTurn(candidates[i].Y, before.Y),
+                          nearestTurn(candidates[i].Z, before.Z));
+        const float distance = (c - before).getLengthSQ();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = c;
+        }
+    }
+    return best;
+}
+
 // Turns the node to a rotation in the world; a camera looks along its new
-// forward axis, as far ahead as it looked.
+// forward axis, as far ahead as it looked. The angles read back afterwards
+// are the ones nearest those it had.
 void setWorldTurn(ISceneNode* n, const matrix4& turn) {
     matrix4 relative = turn;
     if (ISceneNode* parent = n->getParent())
@@ -183,13 +214,17 @@ void setWorldTurn(ISceneNode* n, const matrix4& turn) {
         auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
         reach = std::fmax(1.0f, (cam->getTarget() - cam->getAbsolutePosition()).getLength());
     }
-    n->setRotation(relative.getRotationDegrees());
+    const vector3df angles = nearestAngles(relative.getRotationDegrees(), n->getRotation());
+    n->setRotation(angles);
     n->updateAbsolutePosition();
     if (camera) {
         auto* cam = static_cast<irr::scene::ICameraSceneNode*>(n);
         vector3df forward(0, 0, 1);
         turn.rotateVect(forward);
         cam->setTarget(cam->getAbsolutePosition() + forward * reach);
+        // A camera whose rotation follows its target (a first-person one)
+        // took the target's angles: it keeps the nearest ones, and its target.
+        cam->ISceneNode::setRotation(angles);
     }
 }
 
@@ -261,7 +296,7 @@ VX_CATCH()
 
 void TurnObject(NodeHandle h, float x, float y, float z) try {
     ISceneNode* n = toChange(__func__, h, x, y, z);
-    if (!n) return;
+    if (!n || (x == 0.0f && y == 0.0f && z == 0.0f)) return;
     setWorldTurn(n, worldTurn(n) * turnOf(vector3df(x, y, z)));
 }
 VX_CATCH()
@@ -334,3 +369,13 @@ float ObjectDistance(NodeHandle a, NodeHandle b) try {
     return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 VX_CATCH(0.0f)
+
+void ObjectForwardVector(NodeHandle h, Vec3* outForward) try {
+    ISceneNode* n = live<Node>(__func__, h);
+    if (!n || !given(__func__, outForward, "outForward")) return;
+    updateWorld(n);
+    vector3df forward(0, 0, 1);
+    worldTurn(n).rotateVect(forward);
+    *outForward = toVec3(forward.normalize());
+}
+VX_CATCH()

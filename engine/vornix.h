@@ -332,7 +332,7 @@ enum VornixCameraAction {
     VX_ACTION_MOVE_BACKWARD = 1,
     VX_ACTION_STRAFE_LEFT = 2,
     VX_ACTION_STRAFE_RIGHT = 3,
-    VX_ACTION_JUMP_UP = 4,     /* accepted; cameras have no gravity here and do not jump */
+    VX_ACTION_JUMP_UP = 4,     /* jumps once the camera has a collision response (AddCollisionResponse) */
     VX_ACTION_CROUCH = 5       /* accepted; the camera does not crouch */
 };
 
@@ -764,9 +764,9 @@ VX_API const char* GetErrorText(void);
 VX_API void ClearErrorText(void);
 /* Extension: moves the node by (x, y, z) along its own axes as it is turned now: +Z its forward, +Y its up, +X its right (a camera's forward is where it looks). x, y, z: world units, finite; a move that would end past the largest float is refused. @x,y,z world */
 VX_API void MoveObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. x, y, z: degrees, finite. @x,y,z deg */
+/* Extension: turns the node further about its own axes, as a rotation (x, y, z) applied in its own frame; a camera looks where its forward then points. The angles read back (ObjectAngleY...) are those nearest the node's angles before: a turn about Y alone changes only Y, past 180 and 360 too; a turn of (0, 0, 0) changes nothing. x, y, z: degrees, finite. @x,y,z deg */
 VX_API void TurnObject(NodeHandle node, float x, float y, float z);
-/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. x, y, z: world units; not the point where the node stands. @x,y,z world */
+/* Extension: turns the node (any node) so that its forward axis (+Z) faces a point; a camera looks at it. The angles read back are those nearest the node's angles before, as after TurnObject. x, y, z: world units; not the point where the node stands. @x,y,z world */
 VX_API void PointObject(NodeHandle node, float x, float y, float z);
 /* Extension: hangs the node under another, parent 0 for the scene root; refuses the node itself or a node under it. keepWorld: int flag, 1 keeps the node's place, turn and size in the world (the relative ones change), 0 keeps the relative ones. @keepWorld intflag */
 VX_API void SetObjectParent(NodeHandle node, NodeHandle parent, int keepWorld);
@@ -780,17 +780,25 @@ VX_API int AddCollisionResponse(NodeHandle node, SelectorHandle world, float rad
 VX_API int ObjectOnGround(NodeHandle node);
 /* Extension: a node whose collision response stands on the ground jumps with that upward speed; otherwise nothing (refused for a node without a response, or a speed above 1e6). speed: world units per second, at most 1e6. @speed world/s */
 VX_API void JumpObject(NodeHandle node, float speed);
-/* Extension: the node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges). The selector's triangles are tested (exact); with selector 0 the visible nodes' bounding boxes are (fast; cameras, lights and labels are not hit). Refused with no active camera. @x,y 0..1 @outPoint world */
+/* Extension: the nearest node under a window point as the active camera sees it, 0 when none; the world point hit goes to *outPoint, untouched when nothing is hit. x, y: window fractions (0.0-1.0, 0 the left and top edges; pixels divided by WindowWidth() and WindowHeight()), others refused. The visible nodes' bounding boxes are tested, but not a box the camera stands in (the level around it), nor a node SetObjectPickable took out; sky boxes, cameras, lights, particle systems, pivots and labels are never hit. With a selector its triangles are tested too (exact) and block what lies behind them: a box farther than the selector's first triangle on the ray is not hit, and the triangle's node (a wall of the level) is the answer; the nodes the selector is made for are tested by their triangles only. Refused with no active camera. @x,y 0..1 @outPoint world */
 VX_API NodeHandle PickObject(float x, float y, SelectorHandle selector, Vec3* outPoint);
 /* Extension: a rectangle that always faces the camera, at the origin; textured by TextureObject, made transparent by SetObjectMaterialType, placed like any node; 0 on failure. width, height: world units, above 0. @width,height world */
 VX_API NodeHandle CreateBillboard(float width, float height);
-/* Extension: a text label over the node (a child of it, at the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. With font 0 the built-in font is used; text: wide text; red, green, blue: 0-255. @red,green,blue 0..255 */
+/* Extension: a text label over the node (a child of it, just above the top of its bounding box), drawn facing the screen at the font's size; ends with the node; 0 on failure. It stands in the scene: what stands before it hides it, as any object; DisableObjectZbuffer on the label shows it through walls. With font 0 the built-in font is used (a bitmap font); text: wide text; red, green, blue: 0-255. @red,green,blue 0..255 */
 VX_API NodeHandle CreateTextLabel(NodeHandle node, FontHandle font, const wchar_t* text, int red, int green, int blue);
 
 /* ---- Extensions -------------------------------------------------------- */
 /* Functions added in version 1.3 of the interface (VORNIX_4). */
 
 /* -- Placement, heading, picking and the window -- */
+/* Extension: writes the unit direction in the world in which MoveObject(node, 0, 0, 1) moves the node (its forward axis; a camera's is where it looks). @outForward dir */
+VX_API void ObjectForwardVector(NodeHandle node, Vec3* outForward);
+/* Extension: whether PickObject and the ray casts by box (RayCastObject, RaycastObjectVector, RayCastFromCamera) may hit the node; every node may until this says otherwise. Its children keep their own setting. Sky boxes, cameras, lights, particle systems, pivots and text labels are never hit. pickable: flag. @pickable flag */
+VX_API void SetObjectPickable(NodeHandle node, int pickable);
+/* Extension: the width in pixels of the window's drawing area, as frames are drawn now; 0 when the engine is not started. PickObject(MouseX() / (float)WindowWidth(), ...) picks under the mouse. */
+VX_API int WindowWidth(void);
+/* Extension: the height in pixels of the window's drawing area, as frames are drawn now; 0 when the engine is not started. */
+VX_API int WindowHeight(void);
 
 /* -- 2D drawing, text, images and input -- */
 

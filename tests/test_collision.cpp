@@ -365,13 +365,15 @@ TEST(RayCasts, CamerasAndLightsAreNotMetButTheirChildrenAre) {
     EXPECT_EQ(RayCastFromCamera(cube), nullptr);  // not a camera
     EXPECT_EQ(RayCastFromCamera(nullptr), nullptr);
 
-    // A node carried by a camera is met; a debug object is met and stays one.
+    // A node carried by a camera is met, unless it was taken out of picking.
     irr::scene::ISceneNode* carried = vx::context.SceneManager->addCubeSceneNode(10.f, vx::node(away));
     carried->setPosition(irr::core::vector3df(-100, 0, 0));
-    carried->setIsDebugObject(true);
     vxtest::frame({0, 0, 0}, nullptr, nullptr);
     EXPECT_EQ(RayCastFromCamera(away), vx::handle(carried));
-    EXPECT_TRUE(carried->isDebugObject());
+    SetObjectPickable(vx::handle(carried), 0);
+    EXPECT_EQ(RayCastObject(0, 0, 0, -500, 0, 0), nullptr);
+    SetObjectPickable(vx::handle(carried), 1);
+    EXPECT_EQ(RayCastObject(0, 0, 0, -500, 0, 0), vx::handle(carried));
     EXPECT_FALSE(vx::node(away)->isDebugObject());
     EXPECT_FALSE(vx::node(light)->isDebugObject());
 
@@ -531,7 +533,8 @@ TEST_F(Walking, KeysWalkIntoTheWallButNotThroughAndUpTheStep) {
 
 // A jump rises to speed^2 / (2 gravity) and lands again; in the air another
 // jump does nothing. The first-person camera's own jump key does the same with
-// its jump speed.
+// its jump speed, also for a tap whose press and release both come between
+// two frames.
 TEST_F(Walking, JumpRisesAndLands) {
     const float speed = 200.f, peak = speed * speed / (2.f * gravity);  // 40 units, 0.8 s up and down
     struct Way {
@@ -542,6 +545,11 @@ TEST_F(Walking, JumpRisesAndLands) {
     const Way ways[] = {
         {"JumpObject", 0.f, [](NodeHandle c) { JumpObject(c, 200.f); }},
         {"the jump key", 200.f, [](NodeHandle) { hold(irr::KEY_KEY_J, true); }},
+        {"a tap of the jump key", 200.f,
+         [](NodeHandle) {
+             hold(irr::KEY_KEY_J, true);
+             hold(irr::KEY_KEY_J, false);
+         }},
     };
     for (const Way& way : ways) {
         NodeHandle camera = walker(150, standing + 5, -100, way.cameraJumpSpeed);
@@ -711,6 +719,77 @@ TEST(Picking, ClickOnACubePicksItAndItsFrontFace) {
     Vec3 point{7, 7, 7};
     EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, &point), nullptr);
     EXPECT_STREQ(GetErrorText(), "PickObject: there is no active camera to look through");
+}
+
+// Standing in the level, looking straight at the alcove's wall: the level's
+// box around the eye is not picked, a crate behind the wall is not picked
+// through it when the level's selector is given (the wall is the answer),
+// and a crate before the wall is. Nodes that are never picked, or that
+// SetObjectPickable took out, let the ray through to what lies behind.
+TEST_F(Level, PickingSeesWhatStandsBeforeTheWall) {
+    NodeHandle camera = CreateCamera(alcove.X, alcove.Y, alcove.Z, alcove.X, alcove.Y, alcove.Z - 100);
+    NodeHandle behind = CreateCube(20);
+    SetObjectPosition(behind, alcove.X, alcove.Y, alcoveWallZ - 40);
+    Vec3 point{7, 7, 7};
+    EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, &point), behind);  // no walls without a selector
+    EXPECT_EQ(PickObject(0.5f, 0.5f, selector, &point), level);
+    EXPECT_NEAR(point.Z, alcoveWallZ, 0.1f);
+    ObjectDelete(behind);
+    point = Vec3{7, 7, 7};
+    EXPECT_EQ(PickObject(0.5f, 0.5f, nullptr, &point), nullptr);  // only the level, around the eye
+    EXPECT_TRUE(point.X == 7 && point.Y == 7 && point.Z == 7);
+
+    NodeHandle crate = CreateCube(20);
+    SetObjectPosition(crate, alcove.X, alcove.Y, alcove.Z - 80);
+    NodeHandle post = CreateCube(2);  // under the ray, its label on it
+    SetObjectPosition(post, alcove.X, alcove.Y - 2, alcove.Z - 60);
+    NodeHandle label = CreateTextLabel(post, nullptr, L"Post", 255, 0, 0);
+    NodeHandle cover = CreateCube(10);  // before the crate, taken out of picking
+    SetObjectPosition(cover, alcove.X, alcove.Y, alcove.Z - 40);
+    SetObjectPickable(cover, 0);
+    NodeHandle light = CreateLight(nullptr, alcove.X, alcove.Y, alcove.Z - 20, 1, 1, 1, 500);
+    NodeHandle sparks = CreateParticle(1, nullptr, -1, alcove.X, alcove.Y, alcove.Z - 30, 0, 0, 0, 1, 1, 1);
+    ASSERT_TRUE(label && light && sparks);
+    for (SelectorHandle by : {static_cast<SelectorHandle>(nullptr), selector}) {
+        for (int frame = 0; frame < 3; ++frame) vxtest::frame({0, 0, 0}, nullptr, nullptr);  // sparks flying
+        EXPECT_EQ(PickObject(0.5f, 0.5f, by, &point), crate) << (by ? "by the selector" : "by boxes");
+        EXPECT_NEAR(point.Z, alcove.Z - 70, 0.1f);
+        EXPECT_EQ(RayCastObject(alcove.X, alcove.Y, alcove.Z, alcove.X, alcove.Y, alcoveWallZ + 1), crate);
+    }
+    SetObjectPickable(cover, 1);
+    EXPECT_EQ(PickObject(0.5f, 0.5f, selector, &point), cover);
+    SetObjectPickable(cover, 256);  // a byte flag: 256 is off
+    SetObjectPickable(crate, 0);
+    EXPECT_EQ(PickObject(0.5f, 0.5f, selector, &point), level);
+    EXPECT_NEAR(point.Z, alcoveWallZ, 0.1f);
+    ObjectDelete(crate);
+    ObjectDelete(post);
+    ObjectDelete(cover);
+    ObjectDelete(light);
+    ObjectDelete(sparks);
+    ObjectDelete(camera);
+}
+
+// A window point is a pair of fractions: pixels, or numbers that are no
+// numbers, are refused with how to make fractions from pixels.
+TEST_F(Level, PickingRefusesPointsOutsideTheWindow) {
+    NodeHandle camera = CreateCamera(alcove.X, alcove.Y, alcove.Z, alcove.X, alcove.Y, alcove.Z - 100);
+    NodeHandle crate = CreateCube(20);
+    SetObjectPosition(crate, alcove.X, alcove.Y, alcove.Z - 80);
+    const float points[][2] = {{400, 300}, {-0.01f, 0.5f}, {0.5f, 1.01f}, {NAN, 0.5f}, {0.5f, INFINITY}};
+    for (const auto& p : points) {
+        Vec3 point{7, 7, 7};
+        ClearErrorText();
+        EXPECT_EQ(PickObject(p[0], p[1], selector, &point), nullptr) << p[0] << " " << p[1];
+        EXPECT_STREQ(GetErrorText(),
+                     "PickObject: x and y are fractions of the window, 0.0 to 1.0 (0 the left and top edges): "
+                     "divide a mouse event's pixels by WindowWidth() and WindowHeight()");
+        EXPECT_TRUE(point.X == 7 && point.Y == 7 && point.Z == 7);
+    }
+    Vec3 point{};
+    EXPECT_EQ(PickObject(400.f / WindowWidth(), 300.f / WindowHeight(), selector, &point), crate);
+    ObjectDelete(crate);
+    ObjectDelete(camera);
 }
 
 // ---- Meta selectors -----------------------------------------------------------

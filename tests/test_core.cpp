@@ -200,11 +200,15 @@ TEST(Lifecycle, ClosedWindowEndsRunningAndEngineRestarts) {
     StopEngine();
     EXPECT_EQ(EngineRunning(), 0);  // stopped: the guard answers
     EXPECT_EQ(GetFps(), 0);
+    EXPECT_EQ(WindowWidth(), 0);
+    EXPECT_EQ(WindowHeight(), 0);
     BeginScene(1, 2, 3);
 
     ASSERT_EQ(StartEngine(640, 480, 32, 0, 1, 0, 0), 1);
     EXPECT_EQ(EngineRunning(), 1);
     EXPECT_EQ(vx::context.VideoDriver->getScreenSize(), irr::core::dimension2du(640, 480));
+    EXPECT_EQ(WindowWidth(), 640);
+    EXPECT_EQ(WindowHeight(), 480);
     vxtest::frame({10, 20, 30}, nullptr, [] { EXPECT_EQ(pixel(320, 240), (Rgb{10, 20, 30})); });
     StopEngine();
 }

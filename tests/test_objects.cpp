@@ -650,6 +650,35 @@ int redAround(irr::core::position2di at) {
 
 }  // namespace
 
+// A label stands in the scene: a wall between it and the camera hides it, a
+// wall behind it does not, and with its z-buffer off it shows through.
+TEST_F(SceneTest, TextLabelIsHiddenByWhatStandsBeforeIt) {
+    fixedCamera();
+    NodeHandle cube = whiteCube(10);
+    NodeHandle label = CreateTextLabel(cube, nullptr, L"Crate", 255, 0, 0);
+    ASSERT_NE(label, nullptr);
+    vxtest::frame(blue, nullptr, nullptr);
+    const irr::core::position2di at =
+        vx::context.SceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition({0, 5, 0});
+    NodeHandle wall = whiteCube(20);
+    const struct {
+        const char* name;
+        float wallZ;
+        bool zbuffer;
+        bool seen;
+    } cases[] = {
+        {"wall behind", 30, true, true},
+        {"wall before", -30, true, false},
+        {"wall before, z-buffer off", -30, false, true},
+    };
+    for (const auto& c : cases) {
+        SetObjectPosition(wall, 0, 5, c.wallZ);
+        if (!c.zbuffer) DisableObjectZbuffer(label);  // the last case: as made before
+        const int red = redAround(at);
+        EXPECT_EQ(red > 20, c.seen) << c.name << ": " << red << " red pixels";
+    }
+}
+
 // A label in its colour stands over the top of its node, and goes where the
 // node goes; it ends with the node.
 TEST_F(SceneTest, TextLabelStaysOverItsMovingNode) {

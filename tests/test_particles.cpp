@@ -185,6 +185,27 @@ TEST_F(Particles, RatesAreCappedAtWhatASystemKeepsAlive) {
     EXPECT_GT(frameAt(2000).red, 10);
 }
 
+// Irrlicht says nothing while the size is set: its line named calls of its
+// own that no user of the library can make. (Caught at the device, before
+// the library's once-only filter.)
+TEST_F(Particles, SizeIsSetWithoutIrrlichtsLines) {
+    NodeHandle particles = particlesInView();
+    EmitterHandle e = boxEmitter(particles, -10, 10, 255, 0, 0, 1000);
+    struct Catcher : irr::IEventReceiver {
+        std::string heard;
+        bool OnEvent(const irr::SEvent& event) override {
+            if (event.EventType == irr::EET_LOG_TEXT_EVENT) heard += std::string(event.LogEvent.Text) + "\n";
+            return true;
+        }
+    } catcher;
+    irr::IEventReceiver* before = vx::context.Device->getEventReceiver();
+    vx::context.Device->setEventReceiver(&catcher);
+    SetParticleSize(particles, 4.f, 4.f);
+    vx::context.Device->setEventReceiver(before);
+    EXPECT_EQ(catcher.heard, "");
+    EXPECT_EQ(vx::emitter(e)->getMinStartSize(), irr::core::dimension2df(4, 4));
+}
+
 TEST_F(Particles, SizesThatMakeNoQuadAreRefused) {
     NodeHandle particles = particlesInView();
     EmitterHandle e = boxEmitter(particles, -10, 10, 255, 0, 0, 1000);

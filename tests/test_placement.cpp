@@ -187,6 +187,73 @@ TEST_P(Placement, PointedNodeFacesThePoint) {
     EXPECT_LT(degreesBetween(forward(node), vector3df(1, 0, -97)), 0.5f);
 }
 
+// The angles read back after a turn are the ones nearest those the node had:
+// a turn about Y alone stays a turn about Y, however far it goes and from
+// wherever it started, and a turn of nothing changes nothing.
+TEST_P(Placement, HeadingReadsBackAsTurned) {
+    struct Case {
+        const char* name;
+        float startY;
+        vector3df step;
+        int steps;
+        vector3df expected;
+    };
+    const Case cases[] = {
+        {"120 in steps", 0, {0, 10, 0}, 12, {0, 120, 0}},
+        {"round past 180", 150, {0, 15, 0}, 4, {0, 210, 0}},
+        {"back past 0", 30, {0, -20, 0}, 4, {0, -50, 0}},
+        {"round twice", 0, {0, 45, 0}, 17, {0, 765, 0}},
+        {"nothing", 150, {0, 0, 0}, 1, {0, 150, 0}},
+        {"tilt", 0, {10, 0, 0}, 3, {30, 0, 0}},
+    };
+    const Vec3 unturned{0, 0, 0};
+    for (const Case& c : cases) {
+        YrotateObject(node, c.startY);
+        PointObject(node, std::sin(irr::core::degToRad(c.startY)) + ObjectPositionX(node), ObjectPositionY(node),
+                    std::cos(irr::core::degToRad(c.startY)) + ObjectPositionZ(node));
+        for (int i = 0; i < c.steps; ++i) TurnObject(node, c.step.X, c.step.Y, c.step.Z);
+        Vec3 angles{};
+        ObjectAngleVector(node, &angles);
+        EXPECT_TRUE(vector3df(angles.X, angles.Y, angles.Z).equals(c.expected, 0.01f))
+            << c.name << ": " << angles.X << " " << angles.Y << " " << angles.Z;
+        EXPECT_NEAR(ObjectAngleY(node), c.expected.Y, 0.01f) << c.name;
+        RotateObjectVector(node, &unturned);
+    }
+    // Pointing, too, gives the heading nearest the one before: from -170 to
+    // a point 20 further round reads -150, not 210.
+    SetObjectPosition(node, 0, 0, 0);
+    YrotateObject(node, -170);
+    PointObject(node, std::sin(irr::core::degToRad(-150.f)), 0, std::cos(irr::core::degToRad(-150.f)));
+    EXPECT_NEAR(ObjectAngleY(node), -150.f, 0.01f);
+    EXPECT_NEAR(ObjectAngleX(node), 0.f, 0.01f);
+    EXPECT_NEAR(ObjectAngleZ(node), 0.f, 0.01f);
+}
+
+// The forward vector is a unit vector along the step MoveObject(0, 0, 1)
+// takes, however the node is turned.
+TEST_P(Placement, ForwardVectorIsWhereMoveObjectGoes) {
+    const Vec3 unturned{0, 0, 0};
+    SetObjectPosition(node, 3, -4, 5);
+    for (const vector3df& turn : {vector3df(0, 0, 0), vector3df(0, 90, 0), vector3df(-30, 200, 0),
+                                  vector3df(45, 10, 60), vector3df(80, -90, 0)}) {
+        RotateObjectVector(node, &unturned);
+        PointObject(node, 3, -4, 6);
+        TurnObject(node, turn.X, turn.Y, turn.Z);
+        Vec3 f{};
+        ObjectForwardVector(node, &f);
+        const vector3df before = world(node);
+        MoveObject(node, 0, 0, 1);
+        const vector3df step = world(node) - before;
+        EXPECT_NEAR(vector3df(f.X, f.Y, f.Z).getLength(), 1.f, 1e-4f) << turn.X << " " << turn.Y;
+        EXPECT_TRUE(vector3df(f.X, f.Y, f.Z).equals(step, 1e-3f))
+            << turn.X << " " << turn.Y << " " << turn.Z << ": " << f.X << " " << f.Y << " " << f.Z << " step "
+            << step.X << " " << step.Y << " " << step.Z;
+        SetObjectPosition(node, 3, -4, 5);
+    }
+    ObjectForwardVector(node, nullptr);
+    EXPECT_STREQ(GetErrorText(), "ObjectForwardVector: outForward is a null address");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKindOfNode, Placement, ::testing::ValuesIn(kinds),
                          [](const ::testing::TestParamInfo<Kind>& info) { return info.param.name; });
 
