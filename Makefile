@@ -31,7 +31,9 @@ build: configure
 	@$(QUIET_BUILD) $(BUILD)
 
 # Builds everything and runs the whole suite (on a private Xvfb when there is no display).
+# With the Windows build, that is built first: the NuGet package's test packs its DLL.
 test: build deps-packaging
+	@if [ "$(WINDOWS)" = 1 ]; then $(MAKE) --no-print-directory windows; fi
 	@cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j$(JOBS)
 	@if [ "$(WINDOWS)" = 1 ]; then \
 	  echo "make test: the Windows build's tests under Wine too ($(if $(filter command line,$(origin WINDOWS)),WINDOWS=1 given,$(WINDOWS_BUILD)/ exists); WINDOWS=0 leaves them out)"; \
