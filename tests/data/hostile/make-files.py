@@ -345,3 +345,14 @@ w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
 # detection on): its prefab was kept for ever.
 w('mesh/dae-visual-scene-left-open.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_visual_scenes>'
   '<visual_scene id="s"><node id="n"/></library_visual_scenes>\n</COLLADA>\n')
+
+# ---- B3D vertex texture coordinates -------------------------------------
+# The set count and the size of a set are signed in the file: a negative one
+# passed the check against the stack buffer a vertex's coordinates are read
+# into (the whole rest of the chunk read onto the stack) or made the count of
+# values per vertex 0 (a division by zero).
+def b3d_vrts(sets, size):
+    v = b3(b'VRTS', struct.pack('<3i', 0, sets, size) + struct.pack('<f', 1.0) * 96)
+    return b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + v + tris)))
+w('mesh/b3d-texture-coordinate-size-negative.b3d', b3d_vrts(1, -1))
+w('mesh/b3d-texture-coordinate-sets-negative.b3d', b3d_vrts(-1, 3))
