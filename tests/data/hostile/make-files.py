@@ -356,3 +356,26 @@ def b3d_vrts(sets, size):
     return b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + v + tris)))
 w('mesh/b3d-texture-coordinate-size-negative.b3d', b3d_vrts(1, -1))
 w('mesh/b3d-texture-coordinate-sets-negative.b3d', b3d_vrts(-1, 3))
+
+# ---- MY3D ----------------------------------------------------------------
+def my3d_mesh(faces=((0, 1, 2),), tfaces=None, nverts=3, vert_count=None, channels=1):
+    d = struct.pack('<H', 0x3100) + b'm'.ljust(256, b'\0') + struct.pack('<2I', 0, channels)
+    d += struct.pack('<Hi', 0x3101, nverts if vert_count is None else vert_count)
+    d += b''.join(struct.pack('<3f4i3f', i, i % 2, 0, 255, 255, 255, 255, 0, 0, 1) for i in range(nverts))
+    d += struct.pack('<Hi', 0x3102, len(faces)) + b''.join(struct.pack('<3I', *f) for f in faces)
+    tfaces = faces if tfaces is None else tfaces
+    for _ in range(channels):
+        d += struct.pack('<Hi', 0x3103, nverts) + b''.join(struct.pack('<2f', i, 0) for i in range(nverts))
+        d += struct.pack('<Hi', 0x3104, len(tfaces)) + b''.join(struct.pack('<3I', *f) for f in tfaces)
+    return d
+def my3d(meshes, materials=1, mesh_count=1):
+    d = struct.pack('<IH', 0x4d593344, 3) + struct.pack('<H', 0x1000) + struct.pack('<8i', *([0] * 8))
+    d += struct.pack('<2i', materials, mesh_count)
+    d += struct.pack('<H', 0x2000)
+    for m in range(materials):
+        d += struct.pack('<H', 0x2100) + b'skin'.ljust(256, b'\0') + struct.pack('<I', m)
+        d += struct.pack('<16i', *([255] * 16)) + struct.pack('<2fI', 0, 0, 0)
+    return d + struct.pack('<H', 0x3000) + meshes + struct.pack('<H', 0xffff)
+w('mesh/my3d-face-vertex-out-of-range.my3d', my3d(my3d_mesh(faces=((0, 1, 0x10000000),))))
+w('mesh/my3d-fewer-texture-faces-than-faces.my3d', my3d(my3d_mesh(faces=((0, 1, 2),) * 2, tfaces=())))
+w('mesh/my3d-vertex-count-huge.my3d', my3d(my3d_mesh(vert_count=0x7ffffff0)))
