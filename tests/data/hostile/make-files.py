@@ -379,3 +379,15 @@ def my3d(meshes, materials=1, mesh_count=1):
 w('mesh/my3d-face-vertex-out-of-range.my3d', my3d(my3d_mesh(faces=((0, 1, 0x10000000),))))
 w('mesh/my3d-fewer-texture-faces-than-faces.my3d', my3d(my3d_mesh(faces=((0, 1, 2),) * 2, tfaces=())))
 w('mesh/my3d-vertex-count-huge.my3d', my3d(my3d_mesh(vert_count=0x7ffffff0)))
+
+# ---- LMTS ----------------------------------------------------------------
+def lmts(subsets=((0, 1, 0, 0),), ntris=1, tri_count=None, name=b't.png'.ljust(256, b'\0'), flags=0):
+    d = struct.pack('<3I2HI2H', 0x53544D4C, 4, 24, 1, len(subsets), ntris if tri_count is None else tri_count, 12, 28)
+    d += struct.pack('<I', 0x54584554) + name + struct.pack('<H', flags)
+    d += struct.pack('<I', 0x53425553) + b''.join(struct.pack('<2I2H', *s) for s in subsets)
+    d += struct.pack('<I', 0x53495254) + b''.join(struct.pack('<7f', i, i % 2, 0, 0, 0, 0, 0) for i in range(3 * ntris))
+    return d
+w('mesh/lmts-subset-past-triangles.lmts', lmts(subsets=((0x10000000, 1, 0, 0),)))
+w('mesh/lmts-subset-count-past-triangles.lmts', lmts(subsets=((0, 0x7fff, 0, 0),)))
+w('mesh/lmts-triangle-count-huge.lmts', lmts(tri_count=0x55555556))
+w('mesh/lmts-texture-name-without-end.lmts', lmts(name=b'n' * 256, flags=0x0101))
