@@ -332,12 +332,13 @@ w('mesh/x-string-at-end-of-file.x', x_head + 'Material m {\n1.0;1.0;1.0;1.0;;\n1
   'TextureFilename {\n"t')
 # Nested thousands of levels deep: each loader followed the nesting by
 # recursion until the stack ran out (tests/test_hostile_files.cpp loads
-# every file with a small stack).
+# every file with a small stack). The .x frames have names of their own: one
+# named as a frame around it is refused before its depth is reached.
 deep = 2000
 node = b''
 for _ in range(deep): node = b3(b'NODE', node_head + node)
 w('mesh/b3d-nodes-nested-2000-deep.b3d', b3(b'BB3D', struct.pack('<i', 1) + node))
-w('mesh/x-frames-nested-2000-deep.x', x_head + 'Frame f {\n' * deep + '}\n' * deep)
+w('mesh/x-frames-nested-2000-deep.x', x_head + ''.join('Frame f%d {\n' % i for i in range(deep)) + '}\n' * deep)
 w('mesh/dae-nodes-nested-2000-deep.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_nodes>' +
   '<node id="n">' * deep + '</node>' * deep + '</library_nodes>\n</COLLADA>\n')
 w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
@@ -391,3 +392,9 @@ w('mesh/lmts-subset-past-triangles.lmts', lmts(subsets=((0x10000000, 1, 0, 0),))
 w('mesh/lmts-subset-count-past-triangles.lmts', lmts(subsets=((0, 0x7fff, 0, 0),)))
 w('mesh/lmts-triangle-count-huge.lmts', lmts(tri_count=0x55555556))
 w('mesh/lmts-texture-name-without-end.lmts', lmts(name=b'n' * 256, flags=0x0101))
+
+# ---- .x frame cycles -------------------------------------------------------
+# A frame that takes the name of a frame it lies in becomes its own ancestor:
+# computing the joints' matrices followed the cycle until the stack ran out.
+w('mesh/x-frame-its-own-ancestor.x', x_head + 'Frame r {\nFrame a {\nFrame a {\n}\n}\n'
+  'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n}\n}\n')
