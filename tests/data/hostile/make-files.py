@@ -359,8 +359,8 @@ w('mesh/b3d-texture-coordinate-size-negative.b3d', b3d_vrts(1, -1))
 w('mesh/b3d-texture-coordinate-sets-negative.b3d', b3d_vrts(-1, 3))
 
 # ---- MY3D ----------------------------------------------------------------
-def my3d_mesh(faces=((0, 1, 2),), tfaces=None, nverts=3, vert_count=None, channels=1):
-    d = struct.pack('<H', 0x3100) + b'm'.ljust(256, b'\0') + struct.pack('<2I', 0, channels)
+def my3d_mesh(faces=((0, 1, 2),), tfaces=None, nverts=3, vert_count=None, channels=1, channel_count=None):
+    d = struct.pack('<H', 0x3100) + b'm'.ljust(256, b'\0') + struct.pack('<2I', 0, channels if channel_count is None else channel_count)
     d += struct.pack('<Hi', 0x3101, nverts if vert_count is None else vert_count)
     d += b''.join(struct.pack('<3f4i3f', i, i % 2, 0, 255, 255, 255, 255, 0, 0, 1) for i in range(nverts))
     d += struct.pack('<Hi', 0x3102, len(faces)) + b''.join(struct.pack('<3I', *f) for f in faces)
@@ -380,6 +380,8 @@ def my3d(meshes, materials=1, mesh_count=1):
 w('mesh/my3d-face-vertex-out-of-range.my3d', my3d(my3d_mesh(faces=((0, 1, 0x10000000),))))
 w('mesh/my3d-fewer-texture-faces-than-faces.my3d', my3d(my3d_mesh(faces=((0, 1, 2),) * 2, tfaces=())))
 w('mesh/my3d-vertex-count-huge.my3d', my3d(my3d_mesh(vert_count=0x7ffffff0)))
+# found by the fuzzer: a channel count read as negative read no channel
+w('mesh/my3d-texture-channel-count-negative.my3d', my3d(my3d_mesh(channels=0, channel_count=0x80000000)))
 
 # ---- LMTS ----------------------------------------------------------------
 def lmts(subsets=((0, 1, 0, 0),), ntris=1, tri_count=None, name=b't.png'.ljust(256, b'\0'), flags=0):
