@@ -400,3 +400,7 @@ w('mesh/lmts-texture-name-without-end.lmts', lmts(name=b'n' * 256, flags=0x0101)
 # computing the joints' matrices followed the cycle until the stack ran out.
 w('mesh/x-frame-its-own-ancestor.x', x_head + 'Frame r {\nFrame a {\nFrame a {\n}\n}\n'
   'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n}\n}\n')
+# Each frame named twice in the next: the joints were reached once for each
+# way down to them, 2^40 times for the deepest.
+w('mesh/x-frame-named-under-many-frames.x', x_head + 'Frame f0 {\n}\n' +
+  ''.join('Frame f%d {\nFrame f%d {\n}\nFrame f%d {\n}\n}\n' % (k, k - 1, k - 1) for k in range(1, 41)))
