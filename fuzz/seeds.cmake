@@ -49,7 +49,7 @@ file(REMOVE_RECURSE ${tmp})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${SEEDS}/archive/zip/small.zip --format=zip
   ${SEEDS}/mesh/3ds/room.3ds ${SEEDS}/font/xml/lucida.xml WORKING_DIRECTORY ${SEEDS})
 
-foreach(d mesh/obj mesh/stl mesh/ply mesh/irrmesh mesh/dae image/pcx image/ppm)
+foreach(d mesh/obj mesh/stl mesh/ply mesh/irrmesh mesh/dae mesh/my3d mesh/lmts image/pcx image/ppm)
   file(MAKE_DIRECTORY ${SEEDS}/${d})
 endforeach()
 foreach(ext bmp tga jpg png)

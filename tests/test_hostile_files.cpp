@@ -193,6 +193,9 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
         ASSERT_NE(at, std::string::npos) << run.output;
         const std::string last = run.output.substr(at + 12, run.output.find('\n', at) - at - 12);
         EXPECT_TRUE(std::regex_match(last, said, reason)) << "GetErrorText: " << last;
+        // every file here is small: running out of memory on one means a
+        // loader asked for memory its file does not hold
+        EXPECT_EQ(last.find("out of memory"), std::string::npos) << last;
         // sizes the loader would not take are the reason, not a corrupt file
         if (last.find(": too large") != std::string::npos) {
             EXPECT_NE(last.find("\": too large ("), std::string::npos) << last;

@@ -332,12 +332,13 @@ w('mesh/x-string-at-end-of-file.x', x_head + 'Material m {\n1.0;1.0;1.0;1.0;;\n1
   'TextureFilename {\n"t')
 # Nested thousands of levels deep: each loader followed the nesting by
 # recursion until the stack ran out (tests/test_hostile_files.cpp loads
-# every file with a small stack).
+# every file with a small stack). The .x frames have names of their own: one
+# named as a frame around it is refused before its depth is reached.
 deep = 2000
 node = b''
 for _ in range(deep): node = b3(b'NODE', node_head + node)
 w('mesh/b3d-nodes-nested-2000-deep.b3d', b3(b'BB3D', struct.pack('<i', 1) + node))
-w('mesh/x-frames-nested-2000-deep.x', x_head + 'Frame f {\n' * deep + '}\n' * deep)
+w('mesh/x-frames-nested-2000-deep.x', x_head + ''.join('Frame f%d {\n' % i for i in range(deep)) + '}\n' * deep)
 w('mesh/dae-nodes-nested-2000-deep.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_nodes>' +
   '<node id="n">' * deep + '</node>' * deep + '</library_nodes>\n</COLLADA>\n')
 w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
@@ -345,3 +346,61 @@ w('mesh/x-binary-word-cut-off.x', xbin + b'\x01\x00\x05\x00')
 # detection on): its prefab was kept for ever.
 w('mesh/dae-visual-scene-left-open.dae', '<?xml version="1.0"?>\n<COLLADA version="1.4.1">\n<library_visual_scenes>'
   '<visual_scene id="s"><node id="n"/></library_visual_scenes>\n</COLLADA>\n')
+
+# ---- B3D vertex texture coordinates -------------------------------------
+# The set count and the size of a set are signed in the file: a negative one
+# passed the check against the stack buffer a vertex's coordinates are read
+# into (the whole rest of the chunk read onto the stack) or made the count of
+# values per vertex 0 (a division by zero).
+def b3d_vrts(sets, size):
+    v = b3(b'VRTS', struct.pack('<3i', 0, sets, size) + struct.pack('<f', 1.0) * 96)
+    return b3(b'BB3D', struct.pack('<i', 1) + b3(b'NODE', node_head + b3(b'MESH', struct.pack('<i', -1) + v + tris)))
+w('mesh/b3d-texture-coordinate-size-negative.b3d', b3d_vrts(1, -1))
+w('mesh/b3d-texture-coordinate-sets-negative.b3d', b3d_vrts(-1, 3))
+
+# ---- MY3D ----------------------------------------------------------------
+def my3d_mesh(faces=((0, 1, 2),), tfaces=None, nverts=3, vert_count=None, channels=1, channel_count=None):
+    d = struct.pack('<H', 0x3100) + b'm'.ljust(256, b'\0') + struct.pack('<2I', 0, channels if channel_count is None else channel_count)
+    d += struct.pack('<Hi', 0x3101, nverts if vert_count is None else vert_count)
+    d += b''.join(struct.pack('<3f4i3f', i, i % 2, 0, 255, 255, 255, 255, 0, 0, 1) for i in range(nverts))
+    d += struct.pack('<Hi', 0x3102, len(faces)) + b''.join(struct.pack('<3I', *f) for f in faces)
+    tfaces = faces if tfaces is None else tfaces
+    for _ in range(channels):
+        d += struct.pack('<Hi', 0x3103, nverts) + b''.join(struct.pack('<2f', i, 0) for i in range(nverts))
+        d += struct.pack('<Hi', 0x3104, len(tfaces)) + b''.join(struct.pack('<3I', *f) for f in tfaces)
+    return d
+def my3d(meshes, materials=1, mesh_count=1):
+    d = struct.pack('<IH', 0x4d593344, 3) + struct.pack('<H', 0x1000) + struct.pack('<8i', *([0] * 8))
+    d += struct.pack('<2i', materials, mesh_count)
+    d += struct.pack('<H', 0x2000)
+    for m in range(materials):
+        d += struct.pack('<H', 0x2100) + b'skin'.ljust(256, b'\0') + struct.pack('<I', m)
+        d += struct.pack('<16i', *([255] * 16)) + struct.pack('<2fI', 0, 0, 0)
+    return d + struct.pack('<H', 0x3000) + meshes + struct.pack('<H', 0xffff)
+w('mesh/my3d-face-vertex-out-of-range.my3d', my3d(my3d_mesh(faces=((0, 1, 0x10000000),))))
+w('mesh/my3d-fewer-texture-faces-than-faces.my3d', my3d(my3d_mesh(faces=((0, 1, 2),) * 2, tfaces=())))
+w('mesh/my3d-vertex-count-huge.my3d', my3d(my3d_mesh(vert_count=0x7ffffff0)))
+# found by the fuzzer: a channel count read as negative read no channel
+w('mesh/my3d-texture-channel-count-negative.my3d', my3d(my3d_mesh(channels=0, channel_count=0x80000000)))
+
+# ---- LMTS ----------------------------------------------------------------
+def lmts(subsets=((0, 1, 0, 0),), ntris=1, tri_count=None, name=b't.png'.ljust(256, b'\0'), flags=0):
+    d = struct.pack('<3I2HI2H', 0x53544D4C, 4, 24, 1, len(subsets), ntris if tri_count is None else tri_count, 12, 28)
+    d += struct.pack('<I', 0x54584554) + name + struct.pack('<H', flags)
+    d += struct.pack('<I', 0x53425553) + b''.join(struct.pack('<2I2H', *s) for s in subsets)
+    d += struct.pack('<I', 0x53495254) + b''.join(struct.pack('<7f', i, i % 2, 0, 0, 0, 0, 0) for i in range(3 * ntris))
+    return d
+w('mesh/lmts-subset-past-triangles.lmts', lmts(subsets=((0x10000000, 1, 0, 0),)))
+w('mesh/lmts-subset-count-past-triangles.lmts', lmts(subsets=((0, 0x7fff, 0, 0),)))
+w('mesh/lmts-triangle-count-huge.lmts', lmts(tri_count=0x55555556))
+w('mesh/lmts-texture-name-without-end.lmts', lmts(name=b'n' * 256, flags=0x0101))
+
+# ---- .x frame cycles -------------------------------------------------------
+# A frame that takes the name of a frame it lies in becomes its own ancestor:
+# computing the joints' matrices followed the cycle until the stack ran out.
+w('mesh/x-frame-its-own-ancestor.x', x_head + 'Frame r {\nFrame a {\nFrame a {\n}\n}\n'
+  'Mesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n}\n}\n')
+# Each frame named twice in the next: the joints were reached once for each
+# way down to them, 2^40 times for the deepest.
+w('mesh/x-frame-named-under-many-frames.x', x_head + 'Frame f0 {\n}\n' +
+  ''.join('Frame f%d {\nFrame f%d {\n}\nFrame f%d {\n}\n}\n' % (k, k - 1, k - 1) for k in range(1, 41)))
