@@ -82,6 +82,33 @@ void pauseWorld(bool paused) {
         context.Device->getTimer()->start();
 }
 
+// With VORNIX_CLOCK_STEP=N in the environment (milliseconds, 1 to 60000) the
+// world's clock does not follow real time: it stands between frames and
+// moves on exactly N at each EngineRunning (not while the world is paused),
+// so that a run draws the same frames however fast the machine draws them: a
+// replay, a picture that must come out the same. Irrlicht's timer is kept
+// stopped for it from StartEngine to StopEngine.
+constexpr long kLongestClockStep = 60000;
+irr::u32 clockStep = 0;
+
+// The step the environment asks for, 0 for none (or one not understood,
+// which is said).
+irr::u32 clockStepAsked() {
+    const char* setting = std::getenv("VORNIX_CLOCK_STEP");
+    if (!setting || !*setting) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long step = std::strtol(setting, &end, 10);
+    if (errno || *end || step < 1 || step > kLongestClockStep) {
+        misuse("StartEngine",
+               "VORNIX_CLOCK_STEP=%s is not a whole number of milliseconds from 1 to %ld: the clock follows real "
+               "time",
+               setting, kLongestClockStep);
+        return 0;
+    }
+    return static_cast<irr::u32>(step);
+}
+
 // Irrlicht's own seed, set anew by every StartEngine: the same particles in
 // every run whose frames take the same times.
 constexpr irr::s32 kStartSeed = 0x0f0f0f0f;
@@ -104,6 +131,8 @@ namespace {
 void stopEngine() {
     if (!context.Device) return;
     pauseWorld(false);
+    if (clockStep) context.Device->getTimer()->start();
+    clockStep = 0;
     forgetListenerCamera();
     endEngineHandles();
     irr::IrrlichtDevice* device = context.Device;
@@ -188,6 +217,8 @@ int StartEngine(int width, int height, int bitsPerPixel, int fullscreen, int ste
     // The engine's clock is the process's: a device made after another
     // would go on from the first one's time.
     device->getTimer()->setTime(0);
+    clockStep = clockStepAsked();
+    if (clockStep) device->getTimer()->stop();
     device->getRandomizer()->reset(kStartSeed);
     padHeapTop();
     startInput(device);
@@ -201,6 +232,10 @@ int EngineRunning(void) try {
     // Asked before a start or after a stop, the answer is simply "not running".
     if (!onOwnerThread(__func__) || !context.Started) return 0;
     const bool running = context.Device->run();
+    if (clockStep && !worldPaused) {
+        irr::ITimer* timer = context.Device->getTimer();
+        timer->setTime(timer->getTime() + clockStep);
+    }
     watchKeyboardFocus(context.Device->isWindowFocused());
     return truth(running);
 }

@@ -239,6 +239,48 @@ TEST(GetTime, CountsFromStartAndIsTheClockAnimationsUse) {
     DeleteAllObjects();
 }
 
+// VORNIX_CLOCK_STEP: the world's clock moves on exactly the step at each
+// EngineRunning, however long a frame takes, and stands while the world is
+// paused; without it the clock follows real time again.
+TEST(GetTime, AStepFromTheEnvironmentMovesTheClockExactlyEachFrame) {
+    StopEngine();
+    setenv("VORNIX_CLOCK_STEP", "40", 1);
+    vxtest::startEngine();  // its first EngineRunning: 40
+    unsetenv("VORNIX_CLOCK_STEP");
+    EXPECT_EQ(GetTime(), 40u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(GetTime(), 40u);
+    EngineRunning();
+    EXPECT_EQ(GetTime(), 80u);
+    SetWorldPaused(1);
+    EngineRunning();
+    EngineRunning();
+    EXPECT_EQ(GetTime(), 80u);
+    SetWorldPaused(0);
+    EngineRunning();
+    EXPECT_EQ(GetTime(), 120u);
+
+    StopEngine();
+    vxtest::startEngine();
+    const unsigned int start = GetTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EngineRunning();
+    EXPECT_GE(GetTime() - start, 60u) << "real time again";
+
+    // A step that is not a whole number of milliseconds up to a minute is said, and not taken.
+    for (const char* bad : {"0", "-40", "40ms", "60001", "1e9"}) {
+        StopEngine();
+        setenv("VORNIX_CLOCK_STEP", bad, 1);
+        const std::string said = vxtest::stderrOf([] { vxtest::startEngine(); });
+        unsetenv("VORNIX_CLOCK_STEP");
+        EXPECT_NE(said.find(std::string("vornix: StartEngine: VORNIX_CLOCK_STEP=") + bad +
+                            " is not a whole number of milliseconds from 1 to 60000: the clock follows real time"),
+                  std::string::npos)
+            << bad << ": " << said;
+    }
+    StopEngine();
+}
+
 // Paused, the world's clock and the animations on it stand however long;
 // resumed, they go on from there, the pause not counted.
 TEST(WorldPaused, TheClockAndAnimationsStandAndGoOnWithoutAJump) {

@@ -60,7 +60,9 @@ esac
 
 cd "$build"
 status=0
-VORNIX_EXAMPLE_FRAMES=$frames VORNIX_EXAMPLE_SHOT=$shot LD_LIBRARY_PATH=$build "${run[@]}" >"$work/run.log" 2>&1 || status=$?
+# The engine's clock moves on 40 ms a frame, whatever the machine's speed:
+# what ages by it (particles, falls) is drawn the same on every run.
+VORNIX_CLOCK_STEP=40 VORNIX_EXAMPLE_FRAMES=$frames VORNIX_EXAMPLE_SHOT=$shot LD_LIBRARY_PATH=$build "${run[@]}" >"$work/run.log" 2>&1 || status=$?
 if [ $status -ne 0 ] || [ ! -f "$shot" ]; then
   cat "$work/run.log" >&2
   if [ $status -ne 0 ]; then

@@ -1,30 +1,20 @@
 # How many frames each example draws, and how far its last frame may drift
 # from its picture; the Linux and the Windows build share them.
 set(VX_EXAMPLE_FRAMES 150)
-# How far a picture may drift (tools/imagediff's tolerance). Every example
-# but one draws the same frame on every run, on Linux and under Wine alike:
-# ten runs of each, eight at a time, gave pictures identical to the stored
-# ones to the pixel. So they are compared pixel by pixel: at most 64 pixels
-# more than 12 levels off, and a mean difference of half a level, room for a
-# driver that rounds a few pixels otherwise, while a 12x12 object gone, a
-# shift by two pixels or every pixel 20 levels off fails (check-imagediff.sh).
-# The particles are random, seeded alike by every StartEngine, but their
-# emission follows the engine's clock, and the example's wait for each 40 ms
-# of it ends a few milliseconds late at times under load (eight runs at a
-# time differed in up to 43 squares of 16x16 from each other): over twenty
-# runs, twelve at a time, no square of 48x48 differed by more than 48 from
-# the stored picture, while without the fire 5 of the 88 do; one is allowed.
+# How far a picture may drift (tools/imagediff's tolerance). The examples
+# run with the engine's clock stepped 40 ms a frame (run-example.sh), and
+# their random numbers seeded alike by StartEngine, so every one draws the
+# same frame on every run, on Linux and under Wine alike. They are compared
+# pixel by pixel: at most 64 pixels more than 12 levels off, and a mean
+# difference of half a level, room for a driver that rounds a few pixels
+# otherwise, while a 12x12 object gone, a shift by two pixels or every pixel
+# 20 levels off fails (check-imagediff.sh).
 set(VX_GALLERY_TOLERANCE pixels:12:64:0.5)
-set(VX_GALLERY_TOLERANCE_particles squares:48:48:1.2)
 # The walk example in the languages with bindings (language:script in
 # examples/), run by tests/cmake/gallery.cmake besides the C one.
 set(VX_WALKS python:walk.py lua:walk.lua pascal:walk.pas csharp:walk.cs gambas:walk.gbs)
-# The walk's fall follows the engine's clock (gravity in units per second
-# per second) while its steps are so many units a frame: on flat ground its
-# picture is the same every run, but the fall after each step up a stair is
-# not. Its picture is taken after 120 frames (VX_EXAMPLE_FRAMES_<name>),
-# before the stairs: 32 runs, 16 at a time, gave the same picture to the
-# pixel; after 150, on the stairs, up to 68 squares of 768 differed.
+# The walk's picture is taken after 120 frames (VX_EXAMPLE_FRAMES_<name>),
+# on flat ground before the stairs, as it always was in every language.
 set(VX_EXAMPLE_FRAMES_walk 120)
 foreach(walk IN LISTS VX_WALKS)
   string(REGEX REPLACE ":.*" "" language ${walk})
