@@ -9,6 +9,7 @@
 // recursion must stop at a depth no real file reaches, well inside it.
 #include <gtest/gtest.h>
 
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -172,6 +173,28 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
     }
     EXPECT_GT(refused, 40u);
     EXPECT_GT(tooLarge, 2u);
+}
+
+// Files refused for one reason: a size the loader would not take or a header
+// it found corrupt, where the fault was a decode that ran on for minutes or
+// an int overflowing.
+TEST(HostileFiles, RefusedForTheirReason) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"jpg-thousands-of-scans.jpg", "too large (JPEG: too large (more than 100 scans)"},
+        {"pcx-line-length-times-rows-overflows.pcx", "the file is corrupt (PCX: file corrupt (lines longer than their pixels)"},
+    };
+    const std::vector<Load>& runs = loadedOnce();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = std::find_if(runs.begin(), runs.end(), [&](const Load& r) { return r.file.filename() == c.file; });
+        ASSERT_NE(run, runs.end());
+        const std::string said = std::string("last error: LoadTexture: cannot load \"") + c.file + "\": " + c.reason;
+        EXPECT_NE(run->output.find(said), std::string::npos) << run->output;
+        EXPECT_NE(run->output.find("refused\n"), std::string::npos) << run->output;
+    }
 }
 
 }  // namespace

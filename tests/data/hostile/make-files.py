@@ -133,6 +133,21 @@ w('image/jpg-truncated.jpg', jpg[:len(jpg) // 2])
 w('image/jpg-header-only.jpg', jpg[:200])
 sof = jpg.find(b'\xff\xc0')
 w('image/jpg-huge-width.jpg', jpg[:sof + 5] + struct.pack('>HH', 16, 60000) + jpg[sof + 9:])
+# A progressive file whose last scan comes again thousands of times: every
+# scan walks the whole image however short it is.
+prog = subprocess.run(['convert', '-size', '1024x1024', 'gradient:red-blue', '-interlace', 'Plane', 'jpg:-'],
+                      stdout=subprocess.PIPE, check=True).stdout
+def scan_ends(d):  # where each scan's data ends: the first marker after its header
+    ends, i = [], d.find(b'\xff\xda')
+    while i >= 0:
+        j = i + 2 + struct.unpack('>H', d[i + 2:i + 4])[0]
+        while not (d[j] == 0xff and d[j + 1] not in (0, *range(0xd0, 0xd8))): j += 1
+        ends.append(j); i = d.find(b'\xff\xda', j)
+    return ends
+ends = scan_ends(prog)
+# the shortest scan with the tables defined before it
+i = min(range(1, len(ends)), key=lambda k: ends[k] - ends[k - 1])
+w('image/jpg-thousands-of-scans.jpg', prog[:ends[-1]] + prog[ends[i - 1]:ends[i]] * 2000 + b'\xff\xd9')
 def pcx(w_, h_, bpp, planes, bpl, data):
     hd = struct.pack('<BBBBHHHHHH', 10, 5, 1, bpp, 0, 0, w_ - 1, h_ - 1, 72, 72) + b'\0' * 48 + struct.pack('<BBHH', 0, planes, bpl, 1) + b'\0' * 58
     return hd + data
@@ -140,6 +155,8 @@ w('image/pcx-zero-run-at-end.pcx', pcx(8, 8, 8, 1, 8, b'\xc0'))
 w('image/pcx-runs-past-image.pcx', pcx(4, 4, 8, 1, 4, b'\xff\x07' * 40))
 w('image/pcx-line-shorter-than-row.pcx', pcx(64, 4, 8, 1, 2, b'\x01' * 64))
 w('image/pcx-planar-1bit-without-palette.pcx', pcx(8, 8, 1, 4, 1, b'\x55' * 64))
+# A line length whose product with the planes and the rows overflows an int.
+w('image/pcx-line-length-times-rows-overflows.pcx', pcx(4, 16384, 8, 4, 65535, b'\x01' * 64))
 w('image/ppm-1bit-rows.ppm', 'P4\n64 64\n' + '\x55' * 600)
 w('image/ppm-huge-size.ppm', 'P6\n100000 100000\n255\n' + 'x' * 64)
 def sgi(xs, ys, zs, storage, tables=b''):
