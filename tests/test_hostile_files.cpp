@@ -9,6 +9,9 @@
 // recursion must stop at a depth no real file reaches, well inside it.
 #include <gtest/gtest.h>
 
+#include "counting_new.h"
+#include "harness.h"
+#include "vornix.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -195,6 +198,27 @@ TEST(HostileFiles, RefusedForTheirReason) {
         EXPECT_NE(run->output.find(said), std::string::npos) << run->output;
         EXPECT_NE(run->output.find("refused\n"), std::string::npos) << run->output;
     }
+}
+
+// A level whose texture names all find two entries of its archive (which
+// ignores case and folders): the entry that unpacks to more than any image
+// file is refused unopened, the one no loader takes is unpacked once, however
+// many names find it. Allocations of 64 MiB or more beyond the first fail.
+TEST(HostileFiles, LevelTexturesUnpackEachEntryAtMostOnce) {
+    vxtest::startEngine();
+    OpenZipFile(VX_HOSTILE_DIR "/archive/pk3-level-textures-find-one-huge-entry.pk3", 1, 1);
+    MeshHandle level = nullptr;
+    vxtest::largeAllocationsSeen = 0;
+    vxtest::largeAllocationsAllowed = 1;
+    vxtest::largeAllocation = std::size_t(64) << 20;
+    const std::string said = vxtest::stderrOf([&] { level = LoadMesh("20kdm2.bsp"); });
+    vxtest::largeAllocation = 0;
+    EXPECT_NE(level, nullptr) << said;
+    EXPECT_EQ(vxtest::largeAllocationsSeen.load(), 1) << said;
+    EXPECT_NE(said.find("huge.tga"), std::string::npos) << said;
+    EXPECT_NE(said.find("Image: too large (336 MiB, more than the 320 MiB of the largest image file)"), std::string::npos)
+        << said;
+    if (level) DeleteMesh(level);
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ w('mesh/x-face-material-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n
   'MeshMaterialList {\n1;\n1;\n7;;\nMaterial {\n1.0;1.0;1.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n}\n}\n}\n')
 
 # ---- Quake 3 BSP -------------------------------------------------------
-def bsp(faces=None, models=1, verts=3, meshverts=(0, 1, 2), lump_override=None):
+def bsp(faces=None, models=1, verts=3, meshverts=(0, 1, 2), lump_override=None, textures=(b'textures/a',)):
     # lumps: entities, shaders, planes, nodes, leafs, leaffaces, leafbrushes, models, brushes,
     # brushsides, vertices, meshverts, fogs, faces, lightmaps, lightgrid, visdata
     L = [b''] * 17
     L[0] = b'{\n"classname" "worldspawn"\n}\n\0'
-    L[1] = b'textures/a'.ljust(64, b'\0') + struct.pack('<ii', 0, 0)
+    L[1] = b''.join(t.ljust(64, b'\0') + struct.pack('<ii', 0, 0) for t in textures)
     nf = len(faces) if faces is not None else 1
     L[7] = (struct.pack('<6f', -1, -1, -1, 1, 1, 1) + struct.pack('<4i', 0, nf, 0, 0)) * models
     L[10] = b''.join(struct.pack('<3f2f2f3f4B', i, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255) for i in range(verts))
@@ -105,6 +105,12 @@ def zipped(entries, method=zipfile.ZIP_DEFLATED):
     return b.getvalue()
 w('archive/pk3-level-faces-out-of-range.pk3', zipped([('maps/20kdm2.bsp', bsp(faces=[dict(vi=2, nv=50)]))]))
 w('archive/pk3-level-without-models.pk3', zipped([('maps/20kdm2.bsp', bsp(models=0))]))
+# Texture names that all find two entries (the archive ignores case and
+# folders): one unpacks to more than any image file (336 MiB), the other to
+# 96 MiB that no loader takes. Each is to be unpacked at most once.
+names = [b'textures/a/huge', b'TEXTURES/B/HUGE', b'textures/a/big', b'other/Big', b'big']
+w('archive/pk3-level-textures-find-one-huge-entry.pk3', zipped([('maps/20kdm2.bsp', bsp(textures=names)),
+  ('huge.tga', b'\0' * (336 << 20)), ('big.tga', b'\0' * (96 << 20))]))
 
 # ---- images ----------------------------------------------------------
 def bmp(w_, h_, bpp, data, compression=0, palette=b'', datasize=None, offset=None):
