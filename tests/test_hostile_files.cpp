@@ -188,6 +188,7 @@ TEST(HostileFiles, RefusedForTheirReason) {
     } cases[] = {
         {"jpg-thousands-of-scans.jpg", "too large (JPEG: too large (more than 100 scans)"},
         {"pcx-line-length-times-rows-overflows.pcx", "the file is corrupt (PCX: file corrupt (lines longer than their pixels)"},
+        {"sgi-rows-longer-than-they-need.rgb", "the file is corrupt (Failed to read RLE table in RGB file"},
     };
     const std::vector<Load>& runs = loadedOnce();
     for (const auto& c : cases) {

@@ -170,6 +170,10 @@ def sgi(xs, ys, zs, storage, tables=b''):
     return h.ljust(512, b'\0') + tables
 w('image/sgi-rle-row-past-file.rgb', sgi(4, 4, 3, 1, struct.pack('>12I', *([0x7ffffff0] * 12)) + struct.pack('>12I', *([400] * 12))))
 w('image/sgi-size-overflows.rgb', sgi(65535, 65535, 65535, 0))
+# Rows whose packed data is longer than a row can need, all at one place:
+# a few megabytes made every row read megabytes.
+w('image/sgi-rows-longer-than-they-need.rgb', sgi(4, 4, 1, 1, struct.pack('>4I', *([512 + 32] * 4)) +
+  struct.pack('>4I', *([64] * 4)) + bytes([0x84, 1, 2, 3, 4]) * 12 + b'\0' * 4))
 
 # ---- fonts -----------------------------------------------------------
 tiny = bmp(4, 4, 24, b'\xff' * 48)
