@@ -179,14 +179,15 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
 }
 
 // Files refused for one reason: a size the loader would not take or a header
-// it found corrupt, where the fault was a decode that ran on for minutes or
-// an int overflowing.
+// it found corrupt, where the fault was a decode that ran on for minutes,
+// took gigabytes or overflowed an int.
 TEST(HostileFiles, RefusedForTheirReason) {
     const struct {
         const char* file;
         const char* reason;
     } cases[] = {
         {"jpg-thousands-of-scans.jpg", "too large (JPEG: too large (more than 100 scans)"},
+        {"jpg-progressive-huge-size.jpg", "too large (JPEG: too large: "},
         {"pcx-line-length-times-rows-overflows.pcx", "the file is corrupt (PCX: file corrupt (lines longer than their pixels)"},
         {"sgi-rows-longer-than-they-need.rgb", "the file is corrupt (Failed to read RLE table in RGB file"},
     };

@@ -154,6 +154,10 @@ ends = scan_ends(prog)
 # the shortest scan with the tables defined before it
 i = min(range(1, len(ends)), key=lambda k: ends[k] - ends[k - 1])
 w('image/jpg-thousands-of-scans.jpg', prog[:ends[-1]] + prog[ends[i - 1]:ends[i]] * 2000 + b'\xff\xd9')
+# A progressive header of a huge size: the decoder allocates and walks
+# buffers of that size before the first row is asked for.
+sof2 = prog.find(b'\xff\xc2')
+w('image/jpg-progressive-huge-size.jpg', prog[:sof2 + 5] + struct.pack('>HH', 50000, 50000) + prog[sof2 + 9:ends[0]] + b'\xff\xd9')
 def pcx(w_, h_, bpp, planes, bpl, data):
     hd = struct.pack('<BBBBHHHHHH', 10, 5, 1, bpp, 0, 0, w_ - 1, h_ - 1, 72, 72) + b'\0' * 48 + struct.pack('<BBHH', 0, planes, bpl, 1) + b'\0' * 58
     return hd + data
