@@ -202,25 +202,29 @@ TEST(HostileFiles, RefusedForTheirReason) {
     }
 }
 
-// A level whose texture names all find two entries of its archive (which
-// ignores case and folders): the entry that unpacks to more than any image
-// file is refused unopened, the one no loader takes is unpacked once, however
-// many names find it. Allocations of 64 MiB or more beyond the first fail.
-TEST(HostileFiles, LevelTexturesUnpackEachEntryAtMostOnce) {
+// A level whose texture names, and a model whose materials, all find two
+// entries of their archive (which ignores case and folders): the entry that
+// unpacks to more than any image file is refused unopened, the one no loader
+// takes is unpacked once a load, however many names find it. Allocations of
+// 64 MiB or more beyond the first of each load fail.
+TEST(HostileFiles, MeshTexturesUnpackEachEntryAtMostOnce) {
     vxtest::startEngine();
     OpenZipFile(VX_HOSTILE_DIR "/archive/pk3-level-textures-find-one-huge-entry.pk3", 1, 1);
-    MeshHandle level = nullptr;
-    vxtest::largeAllocationsSeen = 0;
-    vxtest::largeAllocationsAllowed = 1;
-    vxtest::largeAllocation = std::size_t(64) << 20;
-    const std::string said = vxtest::stderrOf([&] { level = LoadMesh("20kdm2.bsp"); });
-    vxtest::largeAllocation = 0;
-    EXPECT_NE(level, nullptr) << said;
-    EXPECT_EQ(vxtest::largeAllocationsSeen.load(), 1) << said;
-    EXPECT_NE(said.find("huge.tga"), std::string::npos) << said;
+    std::string said;  // the log shows a line once: the refusal comes with the first load
+    for (const char* name : {"20kdm2.bsp", "model.obj"}) {
+        SCOPED_TRACE(name);
+        MeshHandle mesh = nullptr;
+        vxtest::largeAllocationsSeen = 0;
+        vxtest::largeAllocationsAllowed = 1;
+        vxtest::largeAllocation = std::size_t(64) << 20;
+        said += vxtest::stderrOf([&] { mesh = LoadMesh(name); });
+        vxtest::largeAllocation = 0;
+        EXPECT_NE(mesh, nullptr) << said;
+        EXPECT_EQ(vxtest::largeAllocationsSeen.load(), 1) << said;
+        if (mesh) DeleteMesh(mesh);
+    }
     EXPECT_NE(said.find("Image: too large (336 MiB, more than the 320 MiB of the largest image file)"), std::string::npos)
         << said;
-    if (level) DeleteMesh(level);
 }
 
 }  // namespace

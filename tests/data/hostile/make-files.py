@@ -105,12 +105,15 @@ def zipped(entries, method=zipfile.ZIP_DEFLATED):
     return b.getvalue()
 w('archive/pk3-level-faces-out-of-range.pk3', zipped([('maps/20kdm2.bsp', bsp(faces=[dict(vi=2, nv=50)]))]))
 w('archive/pk3-level-without-models.pk3', zipped([('maps/20kdm2.bsp', bsp(models=0))]))
-# Texture names that all find two entries (the archive ignores case and
-# folders): one unpacks to more than any image file (336 MiB), the other to
-# 96 MiB that no loader takes. Each is to be unpacked at most once.
+# Texture names of a level and materials of a model that all find two
+# entries (the archive ignores case and folders): one unpacks to more than
+# any image file (336 MiB), the other to 96 MiB that no loader takes. Each is
+# to be unpacked at most once a load.
 names = [b'textures/a/huge', b'TEXTURES/B/HUGE', b'textures/a/big', b'other/Big', b'big']
+mtl = ''.join('newmtl m%d\nmap_Kd %s.tga\n' % (i, n.decode()) for i, n in enumerate(names))
+obj = 'mtllib model.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n' + ''.join('usemtl m%d\nf 1 2 3\n' % i for i in range(len(names)))
 w('archive/pk3-level-textures-find-one-huge-entry.pk3', zipped([('maps/20kdm2.bsp', bsp(textures=names)),
-  ('huge.tga', b'\0' * (336 << 20)), ('big.tga', b'\0' * (96 << 20))]))
+  ('model.obj', obj), ('model.mtl', mtl), ('huge.tga', b'\0' * (336 << 20)), ('big.tga', b'\0' * (96 << 20))]))
 
 # ---- images ----------------------------------------------------------
 def bmp(w_, h_, bpp, data, compression=0, palette=b'', datasize=None, offset=None):
