@@ -125,15 +125,23 @@ bench: deps windows  # the Windows build for the frame ratio under Wine
 	@$(QUIET_BUILD) build-bench
 	@bash scripts/run-bench build-bench
 
-# Fuzzes Irrlicht's loaders (libFuzzer, ASan, UBSan, leak detection) for FUZZ_SECONDS per
-# target, FUZZ_JOBS at a time; the corpora and findings stay in build-fuzz/,
-# the table goes to docs/fuzz-results.md.
+# Fuzzes Irrlicht's loaders (libFuzzer, ASan, UBSan, leak detection), FUZZ_JOBS
+# targets at a time: each target for FUZZ_SECONDS, or for the seconds
+# FUZZ_TARGET_SECONDS gives it ("fuzz_image=300 fuzz_archive_zip=600": a
+# target or the start of targets' names, then its seconds); FUZZ_TARGETS, a
+# regular expression, runs only the targets it matches (the results page is
+# then left as it is). run-fuzz says how long the whole run takes before it
+# starts. The corpora and findings stay in build-fuzz/, the table goes to
+# docs/fuzz-results.md with how long each target ran.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGET_SECONDS ?=
+FUZZ_TARGETS ?= .
 FUZZ_JOBS ?= 4
 fuzz: deps
 	@cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz build-fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_TARGET_SECONDS="$(FUZZ_TARGET_SECONDS)" FUZZ_JOBS=$(FUZZ_JOBS) \
+	  bash scripts/run-fuzz build-fuzz '$(FUZZ_TARGETS)'
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz build-windows build-windows-i686

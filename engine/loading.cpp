@@ -147,6 +147,12 @@ bool loadable(const char* function, const char* fileName) {
 
 void notLoaded(const char* function, const char* fileName, Attempt& attempt, LoaderCheck takes, const char* what) {
     const char* heard = attempt.takeReason();
+    // A file refused for its size is not opened again to ask which loader
+    // takes it: an archive unpacks the whole entry to open it.
+    if (*heard && std::strstr(heard, ": too large")) {
+        fail(function, "cannot load \"%s\": too large (%s)", fileName, heard);
+        return;
+    }
     irr::io::IFileSystem* fs = context.Device->getFileSystem();
     const irr::io::path path(fileName);
     if (!fs->existFile(path)) {

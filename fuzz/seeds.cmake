@@ -1,5 +1,5 @@
 # Makes the seed corpora: -DMEDIA=<Irrlicht media> -DSEEDS=<out> -DMAKE_SEEDS=<tool>
-#   -DHOSTILE=<the tests' damaged files>
+#   -DHOSTILE=<the tests' damaged files> -DPYTHON=<python3> -DMAKE_SEEDS_PY=<make_seeds.py>
 # seeds/<family>/<ext>/ holds the seeds of target fuzz_<family>_<ext>.
 set(_seeds
   mesh/md2:sydney.md2,faerie.md2,gun.md2
@@ -61,11 +61,20 @@ execute_process(COMMAND ${MAKE_SEEDS} ${SEEDS}/mesh/3ds/room.3ds ${SEEDS}/image/
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make_seeds failed")
 endif()
+execute_process(COMMAND ${PYTHON} ${MAKE_SEEDS_PY} ${SEEDS} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "make_seeds.py failed")
+endif()
 # Each damaged file of the tests seeds the target of its folder and
 # extension (image/x.pcx seeds fuzz_image_pcx; archives seed the zip target).
 file(GLOB_RECURSE hostile RELATIVE ${HOSTILE} ${HOSTILE}/image/* ${HOSTILE}/mesh/* ${HOSTILE}/font/*
   ${HOSTILE}/archive/*)
 foreach(f IN LISTS hostile)
+  # not those that unpack to hundreds of megabytes: each run would take a second
+  file(SIZE ${HOSTILE}/${f} size)
+  if(size GREATER 262144)
+    continue()
+  endif()
   string(REGEX MATCH "^[a-z]+" family ${f})
   string(REGEX MATCH "[^.]+$" ext ${f})
   string(TOLOWER ${ext} ext)

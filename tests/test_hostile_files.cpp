@@ -12,6 +12,10 @@
 // refused, shows.
 #include <gtest/gtest.h>
 
+#include "counting_new.h"
+#include "harness.h"
+#include "vornix.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -205,6 +209,55 @@ TEST(HostileFiles, EachRefusalNamesTheFunctionAndAReason) {
     }
     EXPECT_GT(refused, 40u);
     EXPECT_GT(tooLarge, 2u);
+}
+
+// Files refused for one reason: a size the loader would not take or a header
+// it found corrupt, where the fault was a decode that ran on for minutes,
+// took gigabytes or overflowed an int.
+TEST(HostileFiles, RefusedForTheirReason) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"jpg-thousands-of-scans.jpg", "too large (JPEG: too large (more than 100 scans)"},
+        {"jpg-progressive-huge-size.jpg", "too large (JPEG: too large: "},
+        {"pcx-line-length-times-rows-overflows.pcx", "the file is corrupt (PCX: file corrupt (lines longer than their pixels)"},
+        {"sgi-rows-longer-than-they-need.rgb", "the file is corrupt (Failed to read RLE table in RGB file"},
+    };
+    const std::vector<Load>& runs = loadedOnce();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = std::find_if(runs.begin(), runs.end(), [&](const Load& r) { return r.file.filename() == c.file; });
+        ASSERT_NE(run, runs.end());
+        const std::string said = std::string("last error: LoadTexture: cannot load \"") + c.file + "\": " + c.reason;
+        EXPECT_NE(run->output.find(said), std::string::npos) << run->output;
+        EXPECT_NE(run->output.find("refused\n"), std::string::npos) << run->output;
+    }
+}
+
+// A level whose texture names, and a model whose materials, all find two
+// entries of their archive (which ignores case and folders): the entry that
+// unpacks to more than any image file is refused unopened, the one no loader
+// takes is unpacked once a load, however many names find it. Allocations of
+// 64 MiB or more beyond the first of each load fail.
+TEST(HostileFiles, MeshTexturesUnpackEachEntryAtMostOnce) {
+    vxtest::startEngine();
+    OpenZipFile(VX_HOSTILE_DIR "/archive/pk3-level-textures-find-one-huge-entry.pk3", 1, 1);
+    std::string said;  // the log shows a line once: the refusal comes with the first load
+    for (const char* name : {"20kdm2.bsp", "model.obj"}) {
+        SCOPED_TRACE(name);
+        MeshHandle mesh = nullptr;
+        vxtest::largeAllocationsSeen = 0;
+        vxtest::largeAllocationsAllowed = 1;
+        vxtest::largeAllocation = std::size_t(64) << 20;
+        said += vxtest::stderrOf([&] { mesh = LoadMesh(name); });
+        vxtest::largeAllocation = 0;
+        EXPECT_NE(mesh, nullptr) << said;
+        EXPECT_EQ(vxtest::largeAllocationsSeen.load(), 1) << said;
+        if (mesh) DeleteMesh(mesh);
+    }
+    EXPECT_NE(said.find("Image: too large (336 MiB, more than the 320 MiB of the largest image file)"), std::string::npos)
+        << said;
 }
 
 }  // namespace

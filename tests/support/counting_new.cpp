@@ -9,11 +9,17 @@
 namespace vxtest {
 std::atomic<long> allocationsSeen{0};
 std::atomic<long> allocationsBeforeFailure{-1};
+std::atomic<std::size_t> largeAllocation{0};
+std::atomic<long> largeAllocationsAllowed{0};
+std::atomic<long> largeAllocationsSeen{0};
 }  // namespace vxtest
 
 void* operator new(std::size_t n) {
     ++vxtest::allocationsSeen;
     if (vxtest::allocationsBeforeFailure.load() >= 0 && vxtest::allocationsBeforeFailure.fetch_sub(1) == 0)
+        throw std::bad_alloc();
+    const std::size_t large = vxtest::largeAllocation.load();
+    if (large && n >= large && ++vxtest::largeAllocationsSeen > vxtest::largeAllocationsAllowed.load())
         throw std::bad_alloc();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();

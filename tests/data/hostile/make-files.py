@@ -61,12 +61,12 @@ w('mesh/x-face-material-out-of-range.x', x_head + 'Mesh m {\n3;\n0.0;0.0;0.0;,\n
   'MeshMaterialList {\n1;\n1;\n7;;\nMaterial {\n1.0;1.0;1.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n}\n}\n}\n')
 
 # ---- Quake 3 BSP -------------------------------------------------------
-def bsp(faces=None, models=1, verts=3, meshverts=(0, 1, 2), lump_override=None):
+def bsp(faces=None, models=1, verts=3, meshverts=(0, 1, 2), lump_override=None, textures=(b'textures/a',)):
     # lumps: entities, shaders, planes, nodes, leafs, leaffaces, leafbrushes, models, brushes,
     # brushsides, vertices, meshverts, fogs, faces, lightmaps, lightgrid, visdata
     L = [b''] * 17
     L[0] = b'{\n"classname" "worldspawn"\n}\n\0'
-    L[1] = b'textures/a'.ljust(64, b'\0') + struct.pack('<ii', 0, 0)
+    L[1] = b''.join(t.ljust(64, b'\0') + struct.pack('<ii', 0, 0) for t in textures)
     nf = len(faces) if faces is not None else 1
     L[7] = (struct.pack('<6f', -1, -1, -1, 1, 1, 1) + struct.pack('<4i', 0, nf, 0, 0)) * models
     L[10] = b''.join(struct.pack('<3f2f2f3f4B', i, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255) for i in range(verts))
@@ -105,6 +105,15 @@ def zipped(entries, method=zipfile.ZIP_DEFLATED):
     return b.getvalue()
 w('archive/pk3-level-faces-out-of-range.pk3', zipped([('maps/20kdm2.bsp', bsp(faces=[dict(vi=2, nv=50)]))]))
 w('archive/pk3-level-without-models.pk3', zipped([('maps/20kdm2.bsp', bsp(models=0))]))
+# Texture names of a level and materials of a model that all find two
+# entries (the archive ignores case and folders): one unpacks to more than
+# any image file (336 MiB), the other to 96 MiB that no loader takes. Each is
+# to be unpacked at most once a load.
+names = [b'textures/a/huge', b'TEXTURES/B/HUGE', b'textures/a/big', b'other/Big', b'big']
+mtl = ''.join('newmtl m%d\nmap_Kd %s.tga\n' % (i, n.decode()) for i, n in enumerate(names))
+obj = 'mtllib model.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n' + ''.join('usemtl m%d\nf 1 2 3\n' % i for i in range(len(names)))
+w('archive/pk3-level-textures-find-one-huge-entry.pk3', zipped([('maps/20kdm2.bsp', bsp(textures=names)),
+  ('model.obj', obj), ('model.mtl', mtl), ('huge.tga', b'\0' * (336 << 20)), ('big.tga', b'\0' * (96 << 20))]))
 
 # ---- images ----------------------------------------------------------
 def bmp(w_, h_, bpp, data, compression=0, palette=b'', datasize=None, offset=None):
@@ -133,6 +142,25 @@ w('image/jpg-truncated.jpg', jpg[:len(jpg) // 2])
 w('image/jpg-header-only.jpg', jpg[:200])
 sof = jpg.find(b'\xff\xc0')
 w('image/jpg-huge-width.jpg', jpg[:sof + 5] + struct.pack('>HH', 16, 60000) + jpg[sof + 9:])
+# A progressive file whose last scan comes again thousands of times: every
+# scan walks the whole image however short it is.
+prog = subprocess.run(['convert', '-size', '1024x1024', 'gradient:red-blue', '-interlace', 'Plane', 'jpg:-'],
+                      stdout=subprocess.PIPE, check=True).stdout
+def scan_ends(d):  # where each scan's data ends: the first marker after its header
+    ends, i = [], d.find(b'\xff\xda')
+    while i >= 0:
+        j = i + 2 + struct.unpack('>H', d[i + 2:i + 4])[0]
+        while not (d[j] == 0xff and d[j + 1] not in (0, *range(0xd0, 0xd8))): j += 1
+        ends.append(j); i = d.find(b'\xff\xda', j)
+    return ends
+ends = scan_ends(prog)
+# the shortest scan with the tables defined before it
+i = min(range(1, len(ends)), key=lambda k: ends[k] - ends[k - 1])
+w('image/jpg-thousands-of-scans.jpg', prog[:ends[-1]] + prog[ends[i - 1]:ends[i]] * 2000 + b'\xff\xd9')
+# A progressive header of a huge size: the decoder allocates and walks
+# buffers of that size before the first row is asked for.
+sof2 = prog.find(b'\xff\xc2')
+w('image/jpg-progressive-huge-size.jpg', prog[:sof2 + 5] + struct.pack('>HH', 50000, 50000) + prog[sof2 + 9:ends[0]] + b'\xff\xd9')
 def pcx(w_, h_, bpp, planes, bpl, data):
     hd = struct.pack('<BBBBHHHHHH', 10, 5, 1, bpp, 0, 0, w_ - 1, h_ - 1, 72, 72) + b'\0' * 48 + struct.pack('<BBHH', 0, planes, bpl, 1) + b'\0' * 58
     return hd + data
@@ -140,6 +168,8 @@ w('image/pcx-zero-run-at-end.pcx', pcx(8, 8, 8, 1, 8, b'\xc0'))
 w('image/pcx-runs-past-image.pcx', pcx(4, 4, 8, 1, 4, b'\xff\x07' * 40))
 w('image/pcx-line-shorter-than-row.pcx', pcx(64, 4, 8, 1, 2, b'\x01' * 64))
 w('image/pcx-planar-1bit-without-palette.pcx', pcx(8, 8, 1, 4, 1, b'\x55' * 64))
+# A line length whose product with the planes and the rows overflows an int.
+w('image/pcx-line-length-times-rows-overflows.pcx', pcx(4, 16384, 8, 4, 65535, b'\x01' * 64))
 w('image/ppm-1bit-rows.ppm', 'P4\n64 64\n' + '\x55' * 600)
 w('image/ppm-huge-size.ppm', 'P6\n100000 100000\n255\n' + 'x' * 64)
 def sgi(xs, ys, zs, storage, tables=b''):
@@ -147,6 +177,10 @@ def sgi(xs, ys, zs, storage, tables=b''):
     return h.ljust(512, b'\0') + tables
 w('image/sgi-rle-row-past-file.rgb', sgi(4, 4, 3, 1, struct.pack('>12I', *([0x7ffffff0] * 12)) + struct.pack('>12I', *([400] * 12))))
 w('image/sgi-size-overflows.rgb', sgi(65535, 65535, 65535, 0))
+# Rows whose packed data is longer than a row can need, all at one place:
+# a few megabytes made every row read megabytes.
+w('image/sgi-rows-longer-than-they-need.rgb', sgi(4, 4, 1, 1, struct.pack('>4I', *([512 + 32] * 4)) +
+  struct.pack('>4I', *([64] * 4)) + bytes([0x84, 1, 2, 3, 4]) * 12 + b'\0' * 4))
 
 # ---- fonts -----------------------------------------------------------
 tiny = bmp(4, 4, 24, b'\xff' * 48)
