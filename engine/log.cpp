@@ -34,6 +34,7 @@ Level readLevel() {
         if (strcasecmp(value, n.name) == 0) return n.level;
     std::fprintf(stderr, "vornix: VORNIX_LOG: \"%s\" is none of off, error, warning, info; showing warnings\n",
                  value);
+    std::fflush(stderr);
     return Level::Warning;
 }
 
@@ -114,6 +115,10 @@ void writeLine(const char* text) {
         if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
     line[length] = '\n';
     std::fwrite(line, 1, length + 1, stderr);
+    // Out now, not when the program ends: Windows' C library buffers
+    // standard error when it is a pipe or a file, and a program that is
+    // killed or hangs would say nothing.
+    std::fflush(stderr);
 }
 
 // Shows a line unless it was shown before (or the rate limit holds it back);
