@@ -17,6 +17,9 @@ void dropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
+// Linked as any library is: the program does not start without them.
+bool loadSystemLibraries(char*, std::size_t) { return true; }
+
 void quietSystemMessages() {
     // Read by OpenAL Soft when it starts; one the user set stays.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
