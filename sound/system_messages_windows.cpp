@@ -4,6 +4,7 @@
 // so that a program that never plays a sound starts without them; they are
 // loaded here when the engine starts, from the folder of the DLL this code is
 // in first, then where Windows looks for a DLL.
+#include "al_context.h"
 #include "vxsound.h"
 
 #include <windows.h>
@@ -112,6 +113,10 @@ bool loadSystemLibraries(char* why, std::size_t size) {
     }
     return true;
 }
+
+namespace detail {
+void useNullBackendOnly() { _putenv_s("ALSOFT_DRIVERS", "null"); }
+}  // namespace detail
 
 void quietSystemMessages() {
     // Read by OpenAL Soft when it starts; one the user set stays.
