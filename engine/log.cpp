@@ -91,6 +91,7 @@ Level readLevel() {
     escapeControls(value, shown, sizeof shown);
     std::fprintf(stderr, "vornix: VORNIX_LOG: \"%s\" is none of off, error, warning, info; showing warnings\n",
                  shown);
+    std::fflush(stderr);
     return Level::Warning;
 }
 
@@ -169,6 +170,10 @@ void writeLine(const char* text) {
     std::size_t length = static_cast<std::size_t>(n) < sizeof line - 1 ? static_cast<std::size_t>(n) : sizeof line - 2;
     line[length] = '\n';
     std::fwrite(line, 1, length + 1, stderr);
+    // Out now, not when the program ends: Windows' C library buffers
+    // standard error when it is a pipe or a file, and a program that is
+    // killed or hangs would say nothing.
+    std::fflush(stderr);
 }
 
 // Shows a line unless it was shown before (or the rate limit holds it back);

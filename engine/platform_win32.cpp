@@ -32,7 +32,10 @@ AfterSwap afterSwap() {
     return AfterSwap::Undefined;
 }
 
-// The device's caption is SetWindowTextW: the title as it is.
+// The device's window is a Unicode window (its class registered with
+// RegisterClassExW, its messages taken with the W calls) and the device sets
+// its caption with WM_SETTEXT in UTF-16: the title shows as it is given,
+// every character of it.
 void showTitle(irr::IrrlichtDevice*, const wchar_t*) {}
 
 }  // namespace vx

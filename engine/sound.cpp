@@ -70,6 +70,13 @@ int StartSoundEngine(void) try {
     const ReleaseThreadIfIdle ifFailed;
     // A second start replaces the engine instead of leaking the first.
     stopSoundEngine();
+    // On Windows the audio system's DLLs are loaded now, not when the
+    // program starts: a game without them runs, silent.
+    char missing[512];
+    if (!vxsound::loadSystemLibraries(missing, sizeof missing)) {
+        fail(__func__, "cannot start the sound engine: %s", missing);
+        return 0;
+    }
     // The audio libraries' own complaints (ALSA's on a machine without a
     // sound card) only at VORNIX_LOG=info: the one line below says it.
     if (!shown(Level::Info)) vxsound::quietSystemMessages();

@@ -1,6 +1,26 @@
 #include "al_context.h"
 
+#include <cstdlib>
+
 namespace vxsound::detail {
+
+namespace {
+enum class Backends { Unchosen, Chosen, NullOnly };
+std::mutex choosing;
+Backends backends = Backends::Unchosen;
+}  // namespace
+
+bool beforeDeviceOpens(DeviceKind kind) {
+    const std::lock_guard<std::mutex> hold(choosing);
+    if (backends == Backends::Unchosen) {
+        backends = Backends::Chosen;
+        if (kind == DeviceKind::Silent && !std::getenv("ALSOFT_DRIVERS")) {
+            useNullBackendOnly();
+            backends = Backends::NullOnly;
+        }
+    }
+    return !(kind == DeviceKind::Output && backends == Backends::NullOnly);
+}
 
 const Extensions& extensions() {
     static const Extensions ext = [] {

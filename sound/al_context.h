@@ -21,6 +21,20 @@ struct Extensions {
 };
 const Extensions& extensions();
 
+// OpenAL Soft chooses its backends once a process, when its first device
+// opens; every device of the engine is opened after this call, which says
+// what kind it is. When the silent output is the first, OpenAL Soft is given
+// its null backend alone (unless ALSOFT_DRIVERS says otherwise), so that no
+// audio system is opened to look for an output (under Wine, ALSA through
+// Windows' audio). False when the device cannot be opened: an output after
+// that, which would play on the null backend, unheard.
+enum class DeviceKind { Output, Loopback, Silent };
+bool beforeDeviceOpens(DeviceKind kind);
+
+// Tells OpenAL Soft, before its first device, to use its null backend only
+// (per platform: sound/system_messages_*.cpp).
+void useNullBackendOnly();
+
 // Everything an engine owns in OpenAL (device, context, sources, buffers) is
 // guarded by this one recursive lock, taken by every call from the client's
 // thread and by the stream thread alike. Sounds share the Device, so a sound

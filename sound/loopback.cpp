@@ -9,7 +9,8 @@ namespace vxsound {
 
 namespace {
 
-detail::OpenALEngine* openLoopback(unsigned options, int sampleRate) {
+detail::OpenALEngine* openLoopback(unsigned options, int sampleRate, detail::DeviceKind kind) {
+    if (!detail::beforeDeviceOpens(kind)) return nullptr;
     const detail::Extensions& ext = detail::extensions();
     if (!ext.loopbackOpenDevice || !ext.renderSamples) return nullptr;
     ALCdevice* device = ext.loopbackOpenDevice(nullptr);
@@ -32,10 +33,10 @@ detail::OpenALEngine* openLoopback(unsigned options, int sampleRate) {
 
 }  // namespace
 
-Engine* createLoopbackEngine(unsigned options, int sampleRate) { return openLoopback(options, sampleRate); }
+Engine* createLoopbackEngine(unsigned options, int sampleRate) { return openLoopback(options, sampleRate, detail::DeviceKind::Loopback); }
 
 Engine* createSilentEngine(unsigned options) {
-    detail::OpenALEngine* engine = openLoopback(options, 44100);
+    detail::OpenALEngine* engine = openLoopback(options, 44100, detail::DeviceKind::Silent);
     if (engine && !engine->startClock(44100)) {
         engine->release();
         return nullptr;

@@ -267,7 +267,7 @@ void OpenALEngine::streamThread() {
 }  // namespace detail
 
 Engine* createEngine(unsigned options, const char* device) {
-    ALCdevice* output = alcOpenDevice(device);
+    ALCdevice* output = detail::beforeDeviceOpens(detail::DeviceKind::Output) ? alcOpenDevice(device) : nullptr;
     if (!output) {
         if (options & kReportFailures) {
             std::printf("vxsound: no audio output device could be opened\n");

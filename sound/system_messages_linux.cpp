@@ -2,6 +2,7 @@
 // and ALSA, which OpenAL Soft loads for its default backend, is given an
 // error handler that drops its lines ("ALSA lib confmisc.c:855:(parse_card)
 // cannot find card '0'" and the like on a machine without a sound card).
+#include "al_context.h"
 #include "vxsound.h"
 
 #include <dlfcn.h>
@@ -16,6 +17,13 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
 void dropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
+
+// Linked as any library is: the program does not start without them.
+bool loadSystemLibraries(char*, std::size_t) { return true; }
+
+namespace detail {
+void useNullBackendOnly() { setenv("ALSOFT_DRIVERS", "null", 1); }
+}  // namespace detail
 
 void quietSystemMessages() {
     // Read by OpenAL Soft when it starts; one the user set stays.

@@ -156,6 +156,13 @@ Engine* createEngine(unsigned options = kDefaultEngineOptions, const char* devic
 // finish in real time, unheard. Null when OpenAL lacks loopback rendering.
 Engine* createSilentEngine(unsigned options = kDefaultEngineOptions);
 
+// Makes sure the audio system's own libraries (OpenAL Soft, libsndfile,
+// libmpg123) are loaded, before anything calls into them; true when they
+// are. On Linux the program's loader has loaded them already; on Windows they
+// are loaded here, and when one cannot be, why (if not null) says which and
+// where it was looked for, and the engine must not be made.
+bool loadSystemLibraries(char* why, std::size_t size);
+
 // From now on the audio system's own libraries (OpenAL Soft and, on Linux,
 // ALSA, which it loads) say nothing on standard error. Takes effect for
 // OpenAL Soft's lines only before its first use in the process.

@@ -22,6 +22,13 @@ fi
 echo "$(wc -l <<<"$exported") functions exported, as $def lists them"
 
 status=0
+# The sound DLLs are loaded when the sound engine starts, not by Windows'
+# loader: a program that never plays a sound starts without them.
+hard=$("$objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p')
+if grep -qiE '^(OpenAL32|libsndfile|libmpg123-0)\.dll$' <<<"$hard"; then
+  echo "FAIL: $(basename "$dll") imports $(grep -iE '^(OpenAL32|libsndfile|libmpg123-0)' <<<"$hard" | xargs) when it is loaded"
+  status=1
+fi
 for f in "$dll" "$dir"/OpenAL32.dll "$dir"/libsndfile.dll "$dir"/libmpg123-0.dll "$@"; do
   imports=$("$objdump" -p "$f" | sed -n 's/^\tDLL Name: //p')
   [ -n "$imports" ] || { echo "FAIL: $f: no imports read"; status=1; continue; }
