@@ -48,6 +48,11 @@ endforeach()
 set(_vx_binding_files
   python/vornix/__init__.py python/vornix/_base.py lua/vornix.lua pascal/vornix.pas gambas/vornix.gbs
   csharp/Vornix.cs)
+# The managed assembly is Vornix.Net.dll, which a case-blind disk keeps apart
+# from vornix.dll.
+if(VX_MCS)
+  list(APPEND _vx_binding_files csharp/Vornix.Net.dll)
+endif()
 set(_vx_copy_bindings)
 foreach(file IN LISTS _vx_binding_files)
   get_filename_component(folder ${file} DIRECTORY)

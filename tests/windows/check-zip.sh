@@ -28,6 +28,7 @@ for f in README.md bin/vornix.dll bin/OpenAL32.dll bin/libsndfile.dll bin/libmpg
          lib/cmake/Vornix/VornixConfigVersion.cmake lib/pkgconfig/vornix.pc include/vornix.h \
          examples/hello.c examples/hello.exe examples/vornix.dll examples/OpenAL32.dll docs/reference.md \
          docs/cheatsheet.md bindings/python/vornix/__init__.py bindings/lua/vornix.lua bindings/pascal/vornix.pas \
+         bindings/csharp/Vornix.cs \
          Media/map-20kdm2.pk3 licences/vornix.txt licences/irrlicht.txt licences/mingw-w64.txt \
          licences/openal-soft.txt; do
   [ -f "$f" ] || fail "$f is missing"
@@ -35,6 +36,10 @@ done
 leftovers=$(find . \( -name Makefile -o -name 'cmake_install.cmake' -o -name CMakeFiles -o -name '*.o' \
                       -o -name '*.config' -o -name CMakeCache.txt \) -print)
 [ -z "$leftovers" ] || fail "build leftovers: $(echo $leftovers)"
+# bin/'s DLLs go beside a program, the managed assembly too: no two of them
+# may be one file on a disk that does not tell capitals apart.
+same=$( (ls bin; ls bindings/csharp) | tr 'A-Z' 'a-z' | sort | uniq -d)
+[ -z "$same" ] || fail "bin/ and bindings/csharp/ hold names that differ only in capitals: $(echo $same)"
 for folder in "$build" "$source"; do
   named=$(grep -rlaF "$folder" . || true)
   [ -z "$named" ] || fail "these name $folder: $(echo $named)"
