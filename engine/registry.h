@@ -33,8 +33,9 @@ public:
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
         const std::size_t i = home(key);
         const Slot& first = slots_[i];
+        if (first.key == key) return first.kind == kind;
         const Slot& second = slots_[(i + 1) & mask_];
-        return (first.key == key && first.kind == kind) || (second.key == key && second.kind == kind);
+        return second.key == key && second.kind == kind;
     }
     // Adds the object, or gives an object already there its new kind. False
     // for 0 and when the table could not grow (no memory).
