@@ -40,7 +40,7 @@ set(_vx_strip_dlls)
 set(_vx_shipped_dlls ${_stage}/bin/vornix.dll)
 foreach(dll IN LISTS VX_WINDOWS_DLLS)
   get_filename_component(name ${dll} NAME)
-  list(APPEND _vx_strip_dlls COMMAND ${CMAKE_STRIP} --strip-debug -o ${_stage}/bin/${name} ${dll})
+  list(APPEND _vx_strip_dlls COMMAND ${CMAKE_STRIP} -o ${_stage}/bin/${name} ${dll})
   list(APPEND _vx_shipped_dlls ${_stage}/bin/${name})
 endforeach()
 

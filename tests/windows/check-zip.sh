@@ -45,7 +45,9 @@ for folder in "$build" "$source"; do
   [ -z "$named" ] || fail "these name $folder: $(echo $named)"
 done
 for f in bin/*.dll bin/*.exe examples/*.exe; do
-  if "${mingwcc%-gcc*}-objdump" -h "$f" | grep -q ' \.debug_'; then fail "$f is not stripped"; fi
+  if "${mingwcc%-gcc*}-objdump" -h "$f" | grep -q ' \.debug_' || ! "${mingwcc%-gcc*}-objdump" -t "$f" | grep -q '^no symbols'; then
+    fail "$f is not stripped"
+  fi
 done
 LC_ALL=C grep -qaP 'P\x00r\x00o\x00d\x00u\x00c\x00t\x00V\x00e\x00r\x00s\x00i\x00o\x00n\x00' bin/vornix.dll || fail "vornix.dll has no version resource"
 grep -q 'libvornix\.so' README.md licences/vornix.txt && fail "README.md or licences/vornix.txt speak of libvornix.so"
