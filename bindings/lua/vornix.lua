@@ -49,8 +49,9 @@ end
 -- with LOAD_WITH_ALTERED_SEARCH_PATH: loaded so first, ffi.load finds it loaded.
 local function preload(path)
   if not windows or not path:find("[/\\]") then return end
-  ffi.cdef("void* __stdcall LoadLibraryExA(const char* name, void* file, unsigned long flags);")
-  ffi.C.LoadLibraryExA((path:gsub("/", "\\")), nil, 0x8)
+  -- A program that declared it already keeps its own declaration.
+  pcall(ffi.cdef, "void* __stdcall LoadLibraryExA(const char* name, void* file, unsigned long flags);")
+  pcall(function() ffi.C.LoadLibraryExA((path:gsub("/", "\\")), nil, 0x8) end)
 end
 
 ffi.cdef(cdef)
