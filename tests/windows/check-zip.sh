@@ -9,8 +9,9 @@
 #    started in another folder, finds its media beside its own and draws
 #    the level;
 #  - both import libraries link with lld-link's defaults (Visual Studio's:
-#    /SAFESEH on x86) and libvornix.dll.a with MinGW's gcc, and the programs
-#    run with bin/'s DLLs beside them.
+#    /SAFESEH on x86) and libvornix.dll.a with MinGW's gcc through the .pc
+#    and through the CMake package, and the programs run with bin/'s DLLs
+#    beside them.
 set -uo pipefail
 zip=$1 arch=$2 winerun=$3 prefix=$4 work=$5 build=$6 source=$7 mingwcc=$8 wmclose=$9
 status=0
@@ -94,13 +95,36 @@ for lib in lib/vornix.lib lib/libvornix.dll.a; do
   code=$?
   [ $code -eq 42 ] || fail "the program linked with $lib ended with $code, not 42"
 done
+# gcc with the flags of lib/pkgconfig/vornix.pc, wherever the zip lies.
 exe=$work/link/probe-gcc.exe
-if "$mingwcc" -o "$exe" "$source/tests/windows/probe-import.c" -Llib -lvornix >"$work/link.log" 2>&1; then
+flags=$(PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR="$root/lib/pkgconfig" pkg-config --cflags --libs vornix) \
+  || fail "pkg-config does not read lib/pkgconfig/vornix.pc"
+if "$mingwcc" -o "$exe" "$source/tests/windows/probe-import.c" $flags >"$work/link.log" 2>&1; then
   "$winerun" "$prefix" "$exe" >/dev/null 2>&1
   code=$?
   [ $code -eq 42 ] || fail "the program gcc linked with libvornix.dll.a ended with $code, not 42"
 else
   fail "gcc did not link lib/libvornix.dll.a:"; cat "$work/link.log"
+fi
+
+# A CMake project of the README's: find_package(Vornix), Vornix::vornix, the
+# DLLs copied beside its program.
+mkdir -p "$work/cmake-probe"
+cat >"$work/cmake-probe/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.20)
+project(probe C)
+find_package(Vornix REQUIRED)
+add_executable(probe $source/tests/windows/probe-import.c)
+target_link_libraries(probe PRIVATE Vornix::vornix)
+add_custom_command(TARGET probe POST_BUILD COMMAND \${CMAKE_COMMAND} -E copy \${VORNIX_RUNTIME_DLLS} \$<TARGET_FILE_DIR:probe>)
+CMAKE
+if cmake -S "$work/cmake-probe" -B "$work/cmake-probe/build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-$target-w64-mingw32.cmake" \
+     -DVornix_DIR="$root/lib/cmake/Vornix" >"$work/cmake.log" 2>&1 && cmake --build "$work/cmake-probe/build" >>"$work/cmake.log" 2>&1; then
+  "$winerun" "$prefix" "$work/cmake-probe/build/probe.exe" >/dev/null 2>&1
+  code=$?
+  [ $code -eq 42 ] || fail "the CMake project's program ended with $code, not 42"
+else
+  fail "a CMake project did not build with find_package(Vornix):"; tail -20 "$work/cmake.log"
 fi
 
 [ $status -eq 0 ] && echo "the zip's contents, its examples and its import libraries are as a user needs them"
