@@ -55,8 +55,10 @@ package-windows: windows
 	@$(QUIET_BUILD) $(WINDOWS_BUILD) package_windows
 	@ls $(WINDOWS_BUILD)/vornix-*-windows-*.zip | sed 's/^/Package: /'
 
-# The Windows build's tests under Wine, on a private Xvfb when there is no display.
+# The Windows build's tests under Wine, on a private Xvfb when there is no
+# display; the zip's test unpacks the zip made first.
 test-windows: windows
+	@$(QUIET_BUILD) $(WINDOWS_BUILD) package_windows
 	@cd $(WINDOWS_BUILD) && $(CURDIR)/scripts/with-display ctest --output-on-failure -j$(JOBS)
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -13,8 +13,8 @@
 #            share/doc/vornix/               the README and docs/
 #   python   lib/python3/dist-packages/vornix/  the Python binding (under
 #            /usr/local lib/python3.X/dist-packages/, where python3 looks)
-#   csharp   share/vornix/csharp/            the C# binding: Vornix.cs, and Vornix.dll
-#                                            with its Mono dllmap Vornix.dll.config
+#   csharp   share/vornix/csharp/            the C# binding: Vornix.cs, and Vornix.Net.dll
+#                                            with its Mono dllmap Vornix.Net.dll.config
 #   demo     bin/bspmapdemo                  runs the demo from share/vornix
 #            libexec/vornix/bspmapdemo       the demo program itself
 #            share/vornix/Media/             the media the build prepares
@@ -129,9 +129,9 @@ install(FILES ${VX_GAMBAS_DIR}/vornix.gbs DESTINATION ${VX_INSTALL_DATADIR}/gamb
 # path from the assembly's folder.
 set(VX_INSTALL_CSHARPDIR ${VX_INSTALL_DATADIR}/csharp)
 file(RELATIVE_PATH VX_CSHARP_LIBRARY /${VX_INSTALL_CSHARPDIR} /${CMAKE_INSTALL_LIBDIR}/libvornix.so.1)
-configure_file(${CMAKE_SOURCE_DIR}/bindings/csharp/Vornix.dll.config.in ${CMAKE_BINARY_DIR}/install/Vornix.dll.config @ONLY)
-install(FILES ${VX_CSHARP_DIR}/Vornix.cs ${CMAKE_BINARY_DIR}/install/Vornix.dll.config
+configure_file(${CMAKE_SOURCE_DIR}/bindings/csharp/Vornix.Net.dll.config.in ${CMAKE_BINARY_DIR}/install/Vornix.Net.dll.config @ONLY)
+install(FILES ${VX_CSHARP_DIR}/Vornix.cs ${CMAKE_BINARY_DIR}/install/Vornix.Net.dll.config
   DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
 if(VX_MCS)
-  install(FILES ${VX_CSHARP_DIR}/Vornix.dll DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
+  install(FILES ${VX_CSHARP_DIR}/Vornix.Net.dll DESTINATION ${VX_INSTALL_CSHARPDIR} COMPONENT csharp)
 endif()

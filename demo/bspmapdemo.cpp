@@ -10,9 +10,44 @@
 
 namespace {
 
+#ifdef _WIN32
+// From kernel32 and user32, declared here: <windows.h> has a GetLastError of
+// its own.
+extern "C" __declspec(dllimport) unsigned long __stdcall GetModuleFileNameW(void* module, wchar_t* name,
+                                                                             unsigned long size);
+extern "C" __declspec(dllimport) int __stdcall MessageBoxW(void* window, const wchar_t* text, const wchar_t* caption,
+                                                            unsigned type);
+
+// A program double-clicked on Windows starts in its own folder (the SDK's
+// bin/), or wherever a shortcut says: the demo looks for Media/ there, beside
+// itself and in the folder above, and works in the first that holds it.
+// Found nowhere, it says where it looked in a message box, and goes on
+// showing only the sky.
+void findMedia() {
+    if (std::ifstream("Media/map-20kdm2.pk3")) return;
+    std::error_code error;
+    wchar_t name[32768];
+    const unsigned long length = GetModuleFileNameW(nullptr, name, 32768);
+    std::wstring looked = std::filesystem::current_path(error).wstring();
+    if (length > 0 && length < 32768) {
+        const std::filesystem::path beside = std::filesystem::path(name).parent_path();
+        for (const std::filesystem::path& folder : {beside, beside.parent_path()}) {
+            if (std::filesystem::exists(folder / "Media" / "map-20kdm2.pk3", error)) {
+                std::filesystem::current_path(folder, error);
+                if (!error) return;
+            }
+            looked += L"\n" + folder.wstring();
+        }
+    }
+    const std::wstring text = L"bspmapdemo found no Media\\map-20kdm2.pk3 in these folders:\n" + looked +
+                              L"\n\nKeep bspmapdemo.exe in the SDK's bin folder, beside its Media folder.";
+    std::fwprintf(stderr, L"%ls\n", text.c_str());
+    MessageBoxW(nullptr, text.c_str(), L"Vornix Engine - BSP Map Demo", 0x30 /* MB_ICONWARNING */);
+}
+#else
 // Run from the wrong folder the demo goes on, showing only the sky; it says
 // first where it looked and what finds the media from anywhere.
-void sayWhereMediaMustBe() {
+void findMedia() {
     if (std::ifstream("Media/map-20kdm2.pk3")) return;
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
@@ -21,6 +56,7 @@ void sayWhereMediaMustBe() {
                  "that holds Media/, or start the installed launcher, bin/bspmapdemo, which finds them from anywhere\n",
                  error ? "the working directory" : here.c_str());
 }
+#endif
 
 }  // namespace
 
@@ -33,7 +69,7 @@ int main() {
             std::fprintf(stderr, "bspmapdemo: could not open its 800x600 OpenGL window on display %s\n", display);
         return 1;
     }
-    sayWhereMediaMustBe();
+    findMedia();
     FontHandle font = LoadBitmapFont("Media/Arial.bmp");
     (void)font;  // held for the whole run; the demo draws no text
     OpenZipFile("Media/map-20kdm2.pk3", 1, 1);

@@ -10,8 +10,9 @@ namespace vx {
 enum class Kind : std::uint8_t { None, Node, Mesh, Texture, Font, Selector, Emitter, Sound };
 
 // An open-addressed hash set of live objects with linear probing, keyed on
-// the address, with the kind in the address's low bits (every engine object
-// is 8-aligned). Lookups never allocate; the table grows on insertion only,
+// the address, each slot holding the kind beside it: an object's address
+// may have any alignment (on i686 a node reached through a virtual base is
+// only 4-aligned). Lookups never allocate; the table grows on insertion only,
 // at half full, and a removal pulls the rest of its run back instead of
 // leaving a tombstone.
 class Handles {
@@ -30,16 +31,14 @@ public:
     // another kind, or not be live.
     bool atHome(const void* object, Kind kind) const {
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object);
-        // A value with low bits set (never handed out) would match its
-        // aligned neighbour's entry.
-        if (key & kKindBits) return false;
-        const std::uintptr_t wanted = key | static_cast<std::uintptr_t>(kind);
         const std::size_t i = home(key);
-        return slots_[i] == wanted || slots_[(i + 1) & mask_] == wanted;
+        const Slot& first = slots_[i];
+        if (first.key == key) return first.kind == kind;
+        const Slot& second = slots_[(i + 1) & mask_];
+        return second.key == key && second.kind == kind;
     }
     // Adds the object, or gives an object already there its new kind. False
-    // for 0, for an address that is not 8-aligned, and when the table could
-    // not grow (no memory).
+    // for 0 and when the table could not grow (no memory).
     bool add(const void* object, Kind kind);
     void remove(const void* object);
     // Ends every entry but those of one kind.
@@ -50,7 +49,7 @@ public:
     template <typename Visit>
     void forEach(Visit visit) const {
         for (std::size_t i = 0; i <= mask_; ++i)
-            if (slots_[i]) visit(reinterpret_cast<void*>(slots_[i] & ~kKindBits), static_cast<Kind>(slots_[i] & kKindBits));
+            if (slots_[i].key) visit(reinterpret_cast<void*>(slots_[i].key), slots_[i].kind);
     }
     std::size_t size() const { return count_; }
     std::size_t capacity() const { return mask_ + 1; }
@@ -59,7 +58,11 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
-    static constexpr std::uintptr_t kKindBits = 7;
+    // An empty slot has key 0.
+    struct Slot {
+        std::uintptr_t key;
+        Kind kind;
+    };
     static constexpr unsigned kInitialBits = 6;
     static constexpr std::size_t kInitialSlots = std::size_t(1) << kInitialBits;
 
@@ -67,10 +70,10 @@ private:
         return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     bool grow();
-    void place(std::uintptr_t slot);
+    void place(Slot slot);
 
-    std::uintptr_t initial_[kInitialSlots];
-    std::uintptr_t* slots_;
+    Slot initial_[kInitialSlots];
+    Slot* slots_;
     std::size_t mask_;
     unsigned shift_;
     std::size_t count_ = 0;

@@ -9,7 +9,10 @@
  * the gallery are made and checked. Whatever changes on screen moves by a
  * fixed step per frame, so N frames always give the same picture.
  *
- * Every example reads its media from Media/ in the working directory.
+ * Every example reads its media from Media/ in the working directory. On
+ * Windows, where a program double-clicked starts in its own folder, an
+ * example whose working directory holds no Media/ moves to the folder beside
+ * it or above it that does (the SDK's examples/ and the SDK itself).
  *
  * A typical example:
  *
@@ -30,6 +33,41 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+/* From kernel32, declared here: <windows.h> has a GetLastError of its own. */
+__declspec(dllimport) unsigned long __stdcall GetModuleFileNameA(void* module, char* name, unsigned long size);
+
+/* Works in the folder beside the program or the one above it when the
+ * working directory holds no Media/ and that folder does. */
+static void example_find_media(void) {
+    char folder[1024];
+    unsigned long length;
+    int up;
+    if (_access("Media", 0) == 0) return;
+    length = GetModuleFileNameA(0, folder, sizeof folder - 8);
+    if (length == 0 || length >= sizeof folder - 8) return;
+    for (up = 0; up < 2; ++up) {
+        char* cut = strrchr(folder, '\\');
+        size_t end;
+        if (!cut) return;
+        *cut = 0;
+        end = strlen(folder);
+        strcpy(folder + end, "\\Media");
+        if (_access(folder, 0) == 0) {
+            folder[end] = 0;
+            _chdir(folder);
+            return;
+        }
+        folder[end] = 0;
+    }
+}
+#else
+static void example_find_media(void) {}
+#endif
 
 typedef struct Example {
     const char* name;  /* the program's name, for messages and the picture */
@@ -41,6 +79,7 @@ typedef struct Example {
  * stencil buffer (shadows). 1 started, 0 not (after saying why). */
 static int example_start(Example* ex, const char* name, int width, int height, int stencil) {
     const char* frames = getenv("VORNIX_EXAMPLE_FRAMES");
+    example_find_media();
     ex->name = name;
     ex->frames = frames ? atol(frames) : 0;
     ex->frame = 0;

@@ -2,7 +2,7 @@
 // through the C# binding; frame for frame the same walk. The arrow keys walk
 // and turn; Escape or closing the window ends it.
 //
-//     cd build && mcs -codepage:utf8 -r:bindings/csharp/Vornix.dll -out:walk.exe ../examples/walk.cs
+//     cd build && mcs -codepage:utf8 -r:bindings/csharp/Vornix.Net.dll -out:walk.exe ../examples/walk.cs
 //     MONO_PATH=bindings/csharp mono walk.exe
 //
 // With VORNIX_EXAMPLE_FRAMES=N it draws exactly N frames, saves the last to

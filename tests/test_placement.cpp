@@ -64,8 +64,13 @@ vector3df forward(NodeHandle h) {
     n->getAbsoluteTransformation().rotateVect(f);
     return f.normalize();
 }
+// From the cross and dot products, in double: the arc cosine of a float dot
+// product cannot tell an angle below 0.02 degrees (one float step under 1)
+// from 0, and i686's x87 arithmetic rounds the dot of two vectors a step
+// under 1 where SSE gives 1 itself.
 float degreesBetween(vector3df a, vector3df b) {
-    return irr::core::radToDeg(std::acos(irr::core::clamp(a.normalize().dotProduct(b.normalize()), -1.f, 1.f)));
+    const irr::core::vector3d<double> x(a.X, a.Y, a.Z), y(b.X, b.Y, b.Z);
+    return static_cast<float>(irr::core::RADTODEG64 * std::atan2(x.crossProduct(y).getLength(), x.dotProduct(y)));
 }
 vector3df world(NodeHandle h) {
     vx::updateWorld(vx::node(h));

@@ -1,8 +1,8 @@
 // The registry's table on its own, against std::unordered_map: random adds,
 // removals and lookups over clustered addresses (long probe runs, growth,
 // the pull-back on removal across the table's end), every entry checked
-// after every step, values a few bytes off live entries, and a table that
-// cannot grow.
+// after every step, values a few bytes off live entries (entries only
+// 4 bytes apart among them, as i686 hands out), and a table that cannot grow.
 #include "counting_new.h"
 #include "registry.h"
 
@@ -38,6 +38,7 @@ void expectSame(const Handles& table, const std::unordered_map<std::uintptr_t, K
         const Kind other = kind == Kind::Node ? Kind::Mesh : Kind::Node;
         ASSERT_FALSE(table.atHome(at(address), other)) << std::hex << address;
         for (std::uintptr_t off = 1; off < 8; ++off) {
+            if (model.count(address + off)) continue;
             ASSERT_EQ(table.kindOf(at(address + off)), Kind::None) << std::hex << address << "+" << off;
             ASSERT_FALSE(table.atHome(at(address + off), kind)) << std::hex << address << "+" << off;
         }
@@ -60,7 +61,7 @@ TEST(Registry, AgreesWithAMapOverRandomWork) {
     struct Shape {
         const char* name;
         std::uintptr_t base;
-        std::uintptr_t spread;  // in 8-byte steps
+        std::uintptr_t spread;  // in 4-byte steps
     };
     for (const Shape shape : {Shape{"dense", 0x5612a0000000u, 600}, Shape{"sparse", 0x7f0000000000u, 1u << 30},
                               Shape{"top", ~std::uintptr_t(0) - (4096u << 3) - 7, 4096}}) {
@@ -70,7 +71,7 @@ TEST(Registry, AgreesWithAMapOverRandomWork) {
         std::unordered_map<std::uintptr_t, Kind> model;
         std::vector<std::uintptr_t> live;
         for (int step = 0; step < 20000; ++step) {
-            const std::uintptr_t address = shape.base + (random() % shape.spread) * 8;
+            const std::uintptr_t address = shape.base + (random() % shape.spread) * 4;
             // Grow to a few hundred entries, then hover there.
             const bool adding = live.size() < 300 || random() % 2;
             if (adding) {
@@ -144,15 +145,23 @@ TEST(Registry, KeepsOneKindAcrossTheTablesEnd) {
     }
 }
 
-TEST(Registry, RefusesWhatIsNoObjectAddress) {
+TEST(Registry, RefusesOnlyTheNullAddress) {
     Handles table;
     EXPECT_FALSE(table.add(nullptr, Kind::Node));
-    EXPECT_FALSE(table.add(at(0x1004), Kind::Node));
     EXPECT_EQ(table.size(), 0u);
     EXPECT_EQ(table.kindOf(nullptr), Kind::None);
     EXPECT_FALSE(table.atHome(nullptr, Kind::Node));
     table.remove(nullptr);
     EXPECT_EQ(table.size(), 0u);
+    // Any other address is an object's: a node reached through a virtual
+    // base sits 4 bytes into its object on i686.
+    std::unordered_map<std::uintptr_t, Kind> model{{0x1004, Kind::Node}, {0x1000, Kind::Mesh}, {0x1006, Kind::Sound}};
+    for (const auto& [address, kind] : model) ASSERT_TRUE(table.add(at(address), kind)) << std::hex << address;
+    EXPECT_TRUE(table.atHome(at(0x1004), Kind::Node));
+    expectSame(table, model);
+    table.remove(at(0x1000));
+    model.erase(0x1000);
+    expectSame(table, model);
 }
 
 // When the table cannot grow it goes on filling up to 7/8, then refuses;

@@ -8,7 +8,7 @@ KIND is one of
           without build isolation): the Python binding with the stripped
           library inside the package, where the binding looks first, so that
           `pip install` into any environment is all a user needs;
-  nuget   OUTDIR/Vornix.<version>.nupkg (nuget pack): Vornix.dll under
+  nuget   OUTDIR/Vornix.<version>.nupkg (nuget pack): Vornix.Net.dll under
           lib/netstandard2.0/ and the native libraries under
           runtimes/linux-<arch>/native/ and, when WINDOWS_BUILD holds a built
           vornix.dll, runtimes/win-<arch>/native/ (with the DLLs it loads);
@@ -134,10 +134,10 @@ vornix = ["libvornix.so.1"]
     return os.path.join(out, made[0])
 
 
-# Mono reads the map beside Vornix.dll: in the restored package the library
+# Mono reads the map beside Vornix.Net.dll: in the restored package the library
 # is two folders up, under runtimes/. .NET takes runtimes/<rid>/native/ by
 # its own convention.
-MONO_MAP = '''<!-- Mono finds the library "vornix" of Vornix.dll's imports here: in the
+MONO_MAP = '''<!-- Mono finds the library "vornix" of Vornix.Net.dll's imports here: in the
      package's runtimes/ folder on Linux, vornix.dll on Windows. -->
 <configuration>
   <dllmap dll="vornix" os="!windows" target="../../runtimes/{rid}/native/libvornix.so.1"/>
@@ -171,7 +171,7 @@ WINDOWS_DLLS = ["vornix.dll", "OpenAL32.dll", "libsndfile.dll", "libmpg123-0.dll
 
 
 def nuget(info, out, work, windows_build):
-    assembly = os.path.join(info["build"], "bindings", "csharp", "Vornix.dll")
+    assembly = os.path.join(info["build"], "bindings", "csharp", "Vornix.Net.dll")
     if not os.path.exists(assembly):
         fail(f"{assembly} is not built (it needs Mono's mcs)")
     arch = run(["dpkg", "--print-architecture"]).strip()
@@ -179,8 +179,8 @@ def nuget(info, out, work, windows_build):
         fail(f"no .NET name for the architecture {arch}")
     rid = f"linux-{DOTNET_ARCH[arch]}"
     lib = fresh(os.path.join(work, "lib", "netstandard2.0"))
-    shutil.copyfile(assembly, os.path.join(lib, "Vornix.dll"))
-    with open(os.path.join(lib, "Vornix.dll.config"), "w", encoding="utf-8") as f:
+    shutil.copyfile(assembly, os.path.join(lib, "Vornix.Net.dll"))
+    with open(os.path.join(lib, "Vornix.Net.dll.config"), "w", encoding="utf-8") as f:
         f.write(MONO_MAP.format(rid=rid))
     stripped_library(info["build"], fresh(os.path.join(work, "runtimes", rid, "native")))
     shutil.copyfile(os.path.join(info["source"], "cmake", "deb", "copyright"), os.path.join(work, "COPYRIGHT.txt"))

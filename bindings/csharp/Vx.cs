@@ -23,7 +23,7 @@
         {
             // .NET (Core 3 and later) finds "vornix" through a resolver:
             // libvornix.so.1 on Linux, vornix.dll on Windows. Mono maps the
-            // name with the dllmap of Vornix.dll.config instead.
+            // name with the dllmap of Vornix.Net.dll.config instead.
             var nativeLibrary = Type.GetType("System.Runtime.InteropServices.NativeLibrary");
             var resolver = Type.GetType("System.Runtime.InteropServices.DllImportResolver");
             if (nativeLibrary != null && resolver != null)

@@ -5,35 +5,58 @@
 local multiarch = ({ x64 = "x86_64-linux-gnu", x86 = "i386-linux-gnu", arm64 = "aarch64-linux-gnu",
                      arm = "arm-linux-gnueabihf" })[jit.arch] or ""
 
+local windows = jit.os == "Windows"
+local name = windows and "vornix.dll" or "libvornix.so.1"
+
+local function readable(path)
+  local f = io.open(path, "rb")
+  if f then f:close() end
+  return f ~= nil
+end
+
 -- VORNIX_LIBRARY when set; else the library next to this module or in a
 -- folder above it (or that folder's lib/, its multiarch folder or LuaRocks'
--- lib/lua/5.1/): the build tree holds it one folder up, an installed prefix
--- in lib/x86_64-linux-gnu/ three up, a LuaRocks tree in lib/lua/5.1/ three
--- up; else the loader's own search.
+-- lib/lua/5.1/; on Windows its bin/): the build tree holds it one folder up,
+-- an installed prefix in lib/x86_64-linux-gnu/ three up, a LuaRocks tree in
+-- lib/lua/5.1/ three up, the Windows SDK in bin/ three up; on Windows then
+-- on PATH; else the loader's own search.
 local function find_library()
   local given = os.getenv("VORNIX_LIBRARY")
   if given and given ~= "" then return given end
   local source = debug.getinfo(1, "S").source
   if source:sub(1, 1) == "@" then
-    local folder = source:sub(2):match("^(.*)/[^/]*$") or "."
+    local folder = source:sub(2):match("^(.*)[/\\][^/\\]*$") or "."
     for _ = 1, 5 do
-      for _, candidate in ipairs({ folder .. "/libvornix.so.1", folder .. "/lib/libvornix.so.1",
-                                   folder .. "/lib/" .. multiarch .. "/libvornix.so.1",
-                                   folder .. "/lib/lua/5.1/libvornix.so.1" }) do
-        local f = io.open(candidate, "rb")
-        if f then
-          f:close()
-          return candidate
-        end
+      local candidates = windows and { folder .. "/" .. name, folder .. "/bin/" .. name }
+        or { folder .. "/" .. name, folder .. "/lib/" .. name, folder .. "/lib/" .. multiarch .. "/" .. name,
+             folder .. "/lib/lua/5.1/" .. name }
+      for _, candidate in ipairs(candidates) do
+        if readable(candidate) then return candidate end
       end
       folder = folder .. "/.."
     end
   end
-  return "libvornix.so.1"
+  if windows then
+    for folder in (os.getenv("PATH") or ""):gmatch("[^;]+") do
+      if readable(folder .. "\\" .. name) then return folder .. "\\" .. name end
+    end
+  end
+  return name
+end
+
+-- Windows looks for the DLLs vornix.dll loads (OpenAL32.dll and the others)
+-- beside the program, not beside vornix.dll, unless it is loaded by its path
+-- with LOAD_WITH_ALTERED_SEARCH_PATH: loaded so first, ffi.load finds it loaded.
+local function preload(path)
+  if not windows or not path:find("[/\\]") then return end
+  -- A program that declared it already keeps its own declaration.
+  pcall(ffi.cdef, "void* __stdcall LoadLibraryExA(const char* name, void* file, unsigned long flags);")
+  pcall(function() ffi.C.LoadLibraryExA((path:gsub("/", "\\")), nil, 0x8) end)
 end
 
 ffi.cdef(cdef)
 local library_path = find_library()
+preload(library_path)
 local lib = ffi.load(library_path)
 local M = { library = lib, library_path = library_path, VERSION = version }
 for name, value in pairs(constants) do M[name] = value end

@@ -1,4 +1,4 @@
-// The C# binding as a game uses it (Mono): Vornix.dll found through
+// The C# binding as a game uses it (Mono): Vornix.Net.dll found through
 // MONO_PATH, the library through its dllmap; a cube drawn and read back,
 // refused handles, truth results, records and constants, wide text.
 // Run from a folder with Media/ in it, on a display.

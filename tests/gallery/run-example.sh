@@ -11,7 +11,7 @@
 #                lua SCRIPT        luajit with the build's LuaJIT binding
 #                pascal SOURCE     compiled with fpc against the build's Pascal unit
 #                gambas SCRIPT     gbs3 with the build's vornix.gbs beside the script
-#                csharp SOURCE     compiled with mcs against the build's Vornix.dll, run with mono
+#                csharp SOURCE     compiled with mcs against the build's Vornix.Net.dll, run with mono
 #              a runner whose language is not installed skips the test (exit
 #              status 77).
 # The example runs in BUILD, where Media/ lies. Needs a display.

@@ -93,7 +93,7 @@ check_install() {
            share/vornix/Media/hello.wav share/doc/vornix/README.md share/doc/vornix/reference.md \
            share/vornix/vornix-interface.json lib/python3/dist-packages/vornix/__init__.py \
            share/lua/5.1/vornix.lua share/vornix/pascal/vornix.pas share/vornix/examples/hello.c \
-           share/vornix/csharp/Vornix.cs share/vornix/csharp/Vornix.dll share/vornix/csharp/Vornix.dll.config \
+           share/vornix/csharp/Vornix.cs share/vornix/csharp/Vornix.Net.dll share/vornix/csharp/Vornix.Net.dll.config \
            share/vornix/gambas/vornix.gbs; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
   done
@@ -158,7 +158,7 @@ check_install() {
   [ -z "$(ls "$data/pascal" | grep -v '^vornix\.pas$')" ] || fail "compiling wrote into $data/pascal: $(ls "$data/pascal")"
   [ "$(loaded_library "$user/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$user/test_pascal")"
   (cd "$data" && VORNIX_TEST_TITLES=$bindings/window-titles.sh quiet "$work/pascal-run.log" "$user/test_pascal")
-  # C#: Vornix.dll through MONO_PATH, the prefix's library through its dllmap.
+  # C#: Vornix.Net.dll through MONO_PATH, the prefix's library through its dllmap.
   (cd "$data" && MONO_LOG_LEVEL=debug MONO_LOG_MASK=dll quiet "$work/csharp.log" bash "$bindings/run_csharp.sh" \
     "$bindings/test_csharp.cs" "$data/csharp" "$work/csharp")
   grep -q "DllImport loaded library '$prefix/share/vornix/csharp/[./]*$libdir/libvornix\.so\.1'" "$work/csharp.log" ||

@@ -79,7 +79,7 @@ check_nuget() {
   make_package nuget "$windows"
   [ "$(basename "$made")" = "Vornix.$version.nupkg" ] || fail "the package is called $(basename "$made")"
   unzip -Z1 "$made" | sort >contents
-  local wanted=(lib/netstandard2.0/Vornix.dll lib/netstandard2.0/Vornix.dll.config runtimes/linux-x64/native/libvornix.so.1)
+  local wanted=(lib/netstandard2.0/Vornix.Net.dll lib/netstandard2.0/Vornix.Net.dll.config runtimes/linux-x64/native/libvornix.so.1)
   [ -n "$windows" ] && wanted+=(runtimes/win-x64/native/vornix.dll runtimes/win-x64/native/OpenAL32.dll
                                 runtimes/win-x64/native/libsndfile.dll runtimes/win-x64/native/libmpg123-0.dll)
   for f in "${wanted[@]}"; do grep -qx "$f" contents || fail "the package has no $f: $(cat contents)"; done

@@ -19,7 +19,9 @@ bool writeTone(const std::string& path, int format, const Tone& tone) {
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) return false;
-    const long frames = static_cast<long>(tone.seconds * tone.rate);
+    // Rounded: with x87's wider intermediates (i686) 0.6 s * 44100 is
+    // 26459.99..., which a cut would make a frame short.
+    const long frames = std::lround(tone.seconds * tone.rate);
     const double step = 2.0 * M_PI * tone.frequency / tone.rate;
     std::vector<float> block;
     const long chunk = 4096;
@@ -159,7 +161,7 @@ Rendered Loopback::render(double seconds, bool refill) { return renderEngine(eng
 Rendered renderEngine(vxsound::Engine* engine, double seconds, int rate, bool refill) {
     Rendered r;
     r.rate = rate;
-    const int total = static_cast<int>(seconds * rate);
+    const int total = static_cast<int>(std::lround(seconds * rate));
     r.samples.resize(static_cast<std::size_t>(total) * 2);
     const int block = 512;
     for (int done = 0; done < total; done += block) {

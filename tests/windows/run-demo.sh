@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# run-demo.sh WINE_RUN PREFIX DEMO WMCLOSE WORK: bspmapdemo.exe under Wine
+# run-demo.sh WINE_RUN PREFIX DEMO WMCLOSE WORK [FROM]: bspmapdemo.exe under Wine,
+# started in FROM (its own folder when not given),
 # draws the level for a few seconds and ends when its window is closed, as a
 # window manager closes it (Wine's windows are X windows here). The window's
 # picture must not be one colour, and the program must end with status 0.
 set -uo pipefail
 . "$(dirname "$(readlink -f "$0")")/../support/wait-window.sh"
-winerun=$1 prefix=$2 demo=$3 wmclose=$4 work=$5
+winerun=$1 prefix=$2 demo=$3 wmclose=$4 work=$5 from=${6:-$(dirname "$demo")}
 mkdir -p "$work"
-cd "$(dirname "$demo")"
+cd "$from"
 "$winerun" "$prefix" "$demo" >"$work/demo.log" 2>&1 &
 pid=$!
 win=$(wait_window "^Vornix Engine - BSP Map Demo FPS : " $pid 300)

@@ -3,28 +3,39 @@ handle, text and record types, and the small conveniences of each."""
 import ctypes
 import math
 import os
+import sys
 import sysconfig
 
-LIBRARY_NAME = "libvornix.so.1"
+WINDOWS = os.name == "nt"
+LIBRARY_NAME = "vornix.dll" if WINDOWS else "libvornix.so.1"
 
 
 def _find_library():
     """VORNIX_LIBRARY when set; else the library next to this package or in a
     folder above it (the build tree holds it two folders up), or in that
     folder's multiarch library folder (an installed prefix's
-    lib/x86_64-linux-gnu/, three up); else the loader's own search."""
+    lib/x86_64-linux-gnu/, three up) or, on Windows, its bin/ (the SDK's,
+    three up); on Windows then beside the script and on PATH, which Windows
+    no longer searches for a library Python loads; else the loader's own
+    search. On Windows the DLLs vornix.dll loads are found beside it."""
     given = os.environ.get("VORNIX_LIBRARY")
     if given:
         return given
-    multiarch = sysconfig.get_config_var("MULTIARCH") or ""
+    subfolders = ("", "bin") if WINDOWS else ("", sysconfig.get_config_var("MULTIARCH") or "")
     here = os.path.dirname(os.path.abspath(__file__))
     folder = here
     for _ in range(5):
-        for sub in ("", multiarch):
+        for sub in subfolders:
             candidate = os.path.join(folder, sub, LIBRARY_NAME)
             if os.path.exists(candidate):
                 return candidate
         folder = os.path.dirname(folder)
+    if WINDOWS:
+        script = os.path.dirname(os.path.abspath(sys.argv[0])) if sys.argv and sys.argv[0] else os.getcwd()
+        for folder in [script] + os.environ.get("PATH", "").split(os.pathsep):
+            candidate = os.path.join(folder, LIBRARY_NAME)
+            if folder and os.path.isfile(candidate):
+                return candidate
     return LIBRARY_NAME
 
 
