@@ -35,10 +35,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/Irrlicht.cmake)
 # here from the DLL's own export table (dlltool), so Windows' loader does not
 # ask for the DLL when the program starts; the sound engine loads it when it
 # starts (sound/system_messages_windows.cpp), before any call into it.
+#
+# On 32-bit Windows the delay-load stubs dlltool makes call through a null
+# address (every sound test crashed on its first call into OpenAL Soft):
+# there the DLLs are imported as usual, and a 32-bit program needs them
+# beside it to start (VX_SOUND_DLLS_LOADED_LATE says which).
 set(VX_WINDOWS_DLLS "" CACHE INTERNAL "")
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(_vx_delay_machine i386)
+  set(VX_SOUND_DLLS_LOADED_LATE OFF CACHE INTERNAL "")
 else()
+  set(VX_SOUND_DLLS_LOADED_LATE ON CACHE INTERNAL "")
   set(_vx_delay_machine i386:x86-64)
 endif()
 function(vx_windows_dll target implib dll)
@@ -49,6 +55,15 @@ function(vx_windows_dll target implib dll)
   endforeach()
   set(_dll ${VX_WINDOWS_DEPS}/bin/${dll})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_dll})
+  if(NOT VX_SOUND_DLLS_LOADED_LATE)
+    add_library(${target} SHARED IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES
+      IMPORTED_IMPLIB ${VX_WINDOWS_DEPS}/lib/${implib}
+      IMPORTED_LOCATION ${_dll}
+      INTERFACE_INCLUDE_DIRECTORIES ${VX_WINDOWS_DEPS}/include)
+    set(VX_WINDOWS_DLLS ${VX_WINDOWS_DLLS} ${_dll} CACHE INTERNAL "")
+    return()
+  endif()
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${_dll} OUTPUT_VARIABLE _dump RESULT_VARIABLE _rc)
   string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[[^\n]*\n)+" _table "${_dump}")
   string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" _rows "${_table}")

@@ -23,9 +23,10 @@ echo "$(wc -l <<<"$exported") functions exported, as $def lists them"
 
 status=0
 # The sound DLLs are loaded when the sound engine starts, not by Windows'
-# loader: a program that never plays a sound starts without them.
+# loader: a program that never plays a sound starts without them (64-bit;
+# the 32-bit build imports them, VX_SOUND_DLLS_LOADED_LATE=OFF).
 hard=$("$objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p')
-if grep -qiE '^(OpenAL32|libsndfile|libmpg123-0)\.dll$' <<<"$hard"; then
+if [ "${VX_SOUND_DLLS_LOADED_LATE:-ON}" = ON ] && grep -qiE '^(OpenAL32|libsndfile|libmpg123-0)\.dll$' <<<"$hard"; then
   echo "FAIL: $(basename "$dll") imports $(grep -iE '^(OpenAL32|libsndfile|libmpg123-0)' <<<"$hard" | xargs) when it is loaded"
   status=1
 fi
