@@ -10,7 +10,7 @@ WINDOWS_ARCH  ?= x86_64
 WINDOWS_BUILD ?= build-windows$(if $(filter i686,$(WINDOWS_ARCH)),-i686)
 WINDOWS       ?= $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),1)
 
-.PHONY: all deps configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
+.PHONY: all deps deps-demo configure configure-demo build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
         windows package-windows test-windows
 
 all: build
@@ -18,9 +18,19 @@ all: build
 deps:
 	@bash scripts/install-deps
 
+# What the library and the demo need, for `make demo` alone.
+deps-demo:
+	@bash scripts/install-deps --demo
+
 # CMake's own lines are dropped; its warnings and errors still show.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@$(CONFIGURE) -DVX_BUILD_TESTS=ON $(CMAKE_ARGS) >/dev/null
+
+# The demo's build configures without the tests (and their packages) when it
+# is the first in the build folder, and keeps them when `make test` made it.
+configure-demo: deps-demo
+	@$(CONFIGURE) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DVX_BUILD_TESTS=OFF) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@$(QUIET_BUILD) $(BUILD)
@@ -67,7 +77,7 @@ test-tsan: deps
 
 # Builds only what the demo needs and runs it: in a window on your display, or
 # on a private Xvfb for a few seconds with a screenshot when there is none.
-demo: configure
+demo: configure-demo
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
 
