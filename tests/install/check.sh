@@ -231,11 +231,21 @@ check_package() {
   if grep -q rpath "$pc"; then fail "the packaged vornix.pc adds a run path"; fi
   ok "the packages hold the install's $(wc -l <prefix.files) files under /usr"
 
-  # The library's package: its soname, the ldconfig trigger, no maintainer scripts.
+  # The library's package: its soname, the ldconfig trigger, no maintainer
+  # scripts. Only the Python binding has some: its byte-code is compiled at
+  # install and removed before removal (a first import as root writes it too),
+  # so that purging it leaves no folder behind.
   [ "$(cat root-libvornix1/DEBIAN/triggers)" = "activate-noawait ldconfig" ] || fail "libvornix1 has no ldconfig trigger"
   grep -qx "libvornix 1 libvornix1 (>= $version)" root-libvornix1/DEBIAN/shlibs || fail "libvornix1's shlibs file is wrong"
   for script in preinst postinst prerm postrm; do
-    for p in "${main[@]}"; do [ ! -e "root-$p/DEBIAN/$script" ] || fail "$p has a $script script"; done
+    for p in "${main[@]}"; do
+      case $p:$script in
+        python3-vornix:postinst) grep -q '^	py3compile -p python3-vornix$' "root-$p/DEBIAN/$script" || fail "$p's postinst does not compile its byte-code" ;;
+        python3-vornix:prerm) grep -q '^	py3clean -p python3-vornix$' "root-$p/DEBIAN/$script" || fail "$p's prerm does not remove its byte-code" ;;
+        *) [ ! -e "root-$p/DEBIAN/$script" ] || fail "$p has a $script script"; continue ;;
+      esac
+      [ -x "root-$p/DEBIAN/$script" ] || fail "$p's $script cannot be run"
+    done
   done
   # Stripped programs, their debug symbols in -dbgsym under their build ids.
   for elf in root-libvornix1/usr/$libdir/libvornix.so.$version:libvornix1 \
