@@ -159,8 +159,10 @@ check_install() {
   mkdir -p "$user"
   cp "$bindings/test_pascal.pas" "$user/"
   chmod 777 "$user"
+  local f said
   for f in "$user/test_pascal.pas" "$pdata/pascal/vornix.pas" "$pprefix/$libdir/libvornix.so"; do
-    runuser -u nobody -- test -r "$f" || fail "nobody cannot read $f (a folder above it is closed to other users)"
+    said=$(runuser -u nobody -- /usr/bin/test -r "$f" 2>&1) ||
+      fail "nobody cannot read $f${said:+ ($said)}: $(namei -l "$f" 2>&1 | tail -n +2 | tr -s ' ' | paste -sd ';')"
   done
   if runuser -u nobody -- test -w "$pdata/pascal"; then fail "nobody can write to $pdata/pascal: the check means nothing"; fi
   (cd "$user" && quiet "$work/pascal.log" runuser -u nobody -- \
