@@ -10,8 +10,8 @@ WINDOWS_ARCH  ?= x86_64
 WINDOWS_BUILD ?= build-windows$(if $(filter i686,$(WINDOWS_ARCH)),-i686)
 WINDOWS       ?= $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),1)
 
-.PHONY: all deps deps-packaging configure build test test-asan test-tsan demo gallery install package docs bench fuzz clean \
-        windows package-windows test-windows wheel nuget rock packages-lang
+.PHONY: all deps deps-demo deps-packaging configure configure-demo build test test-asan test-tsan demo gallery install package docs \
+        bench fuzz clean windows package-windows test-windows wheel nuget rock packages-lang
 
 all: build
 
@@ -23,9 +23,19 @@ deps:
 deps-packaging: deps
 	@bash scripts/install-deps --packaging
 
+# What the library and the demo need, for `make demo` alone.
+deps-demo:
+	@bash scripts/install-deps --demo
+
 # CMake's own lines are dropped; its warnings and errors still show.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@$(CONFIGURE) -DVX_BUILD_TESTS=ON $(CMAKE_ARGS) >/dev/null
+
+# The demo's build configures without the tests (and their packages) when it
+# is the first in the build folder, and keeps them when `make test` made it.
+configure-demo: deps-demo
+	@$(CONFIGURE) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DVX_BUILD_TESTS=OFF) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@$(QUIET_BUILD) $(BUILD)
@@ -78,7 +88,7 @@ test-tsan: deps
 
 # Builds only what the demo needs and runs it: in a window on your display, or
 # on a private Xvfb for a few seconds with a screenshot when there is none.
-demo: configure
+demo: configure-demo
 	@$(QUIET_BUILD) $(BUILD) bspmapdemo wmclose
 	@bash scripts/run-demo $(BUILD)
 

@@ -8,8 +8,9 @@ Each install component of the build (cmake/Install.cmake) is staged under
 in cmake/deb/control names. Programs and libraries are stripped as Debian's
 tools strip them; their debug symbols go to <package>-dbgsym, found by
 build id. Every package carries cmake/deb/copyright and the entries of
-cmake/deb/changelog from its version down (and cmake/deb/<component>.lintian-overrides,
-where there is one); the library's package has its
+cmake/deb/changelog from its version down (and cmake/deb/<component>.lintian-overrides
+and the maintainer scripts cmake/deb/<component>.postinst and so on, where there
+are such); the library's package has its
 shlibs file and the ldconfig trigger instead of maintainer scripts;
 dpkg-shlibdeps works out the dependencies of the packages with programs.
 Prints the path of each package made.
@@ -25,6 +26,7 @@ import subprocess
 import sys
 
 ELF_MAGIC = b"\x7fELF"
+MAINTAINER_SCRIPTS = ["preinst", "postinst", "prerm", "postrm"]
 # Fields in the order Debian's tools write them.
 FIELD_ORDER = ["Package", "Source", "Version", "Auto-Built-Package", "Architecture", "Multi-Arch", "Maintainer",
                "Installed-Size", "Depends", "Suggests", "Section", "Priority", "Description", "Build-Ids"]
@@ -160,7 +162,7 @@ def build_deb(root, out, fields):
     write_control(root, fields)
     write_md5sums(root)
     for name in os.listdir(os.path.join(root, "DEBIAN")):
-        os.chmod(os.path.join(root, "DEBIAN", name), 0o644)
+        os.chmod(os.path.join(root, "DEBIAN", name), 0o755 if name in MAINTAINER_SCRIPTS else 0o644)
     deb = os.path.join(out, f"{fields['Package']}_{fields['Version']}_{fields['Architecture']}.deb")
     run(["dpkg-deb", "--root-owner-group", "-Zxz", "--build", root, deb])
     return deb
@@ -222,6 +224,11 @@ def main():
             target = os.path.join(root, "usr/share/lintian/overrides", name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(overrides, target)
+        for script in MAINTAINER_SCRIPTS:
+            source = os.path.join(meta, p["Component"] + "." + script)
+            if os.path.exists(source):
+                os.makedirs(os.path.join(root, "DEBIAN"), exist_ok=True)
+                shutil.copyfile(source, os.path.join(root, "DEBIAN", script))
         doc = os.path.join(root, "usr/share/doc", name)
         os.makedirs(doc, exist_ok=True)
         with open(os.path.join(doc, "copyright"), "wb") as f:

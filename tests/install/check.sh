@@ -147,17 +147,29 @@ check_install() {
   unset LUA_PATH
   # Pascal with the README's line for a prefix, as a user who cannot write
   # there: the compiled units go to the user's own folder, and the program
-  # starts, finding the library by its absolute run path.
-  local user=$work/pascal-user
+  # starts, finding the library by its absolute run path. The build folder may
+  # lie where no other user can look (a clone under /root, mode 700), so that
+  # user's prefix and folder are a copy in a temporary folder open to all.
+  local pprefix pdata user
+  open_folder=$(mktemp -d "${TMPDIR:-/tmp}/vornix-pascal.XXXXXX")
+  trap 'rm -rf "$open_folder"' EXIT
+  chmod 755 "$open_folder"
+  pprefix=$open_folder/prefix pdata=$open_folder/prefix/share/vornix user=$open_folder/pascal-user
+  cp -a "$prefix" "$pprefix"
   mkdir -p "$user"
   cp "$bindings/test_pascal.pas" "$user/"
   chmod 777 "$user"
-  if runuser -u nobody -- test -w "$data/pascal"; then fail "nobody can write to $data/pascal: the check means nothing"; fi
+  local f said
+  for f in "$user/test_pascal.pas" "$pdata/pascal/vornix.pas" "$pprefix/$libdir/libvornix.so"; do
+    said=$(runuser -u nobody -- /usr/bin/test -r "$f" 2>&1) ||
+      fail "nobody cannot read $f${said:+ ($said)}: $(namei -l "$f" 2>&1 | tail -n +2 | tr -s ' ' | paste -sd ';')"
+  done
+  if runuser -u nobody -- test -w "$pdata/pascal"; then fail "nobody can write to $pdata/pascal: the check means nothing"; fi
   (cd "$user" && quiet "$work/pascal.log" runuser -u nobody -- \
-    fpc -v0 -Fu"$data/pascal" -Fl"$prefix/$libdir" -k-rpath -k"$prefix/$libdir" -FU. test_pascal.pas)
-  [ -z "$(ls "$data/pascal" | grep -v '^vornix\.pas$')" ] || fail "compiling wrote into $data/pascal: $(ls "$data/pascal")"
-  [ "$(loaded_library "$user/test_pascal")" = "$prefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$user/test_pascal")"
-  (cd "$data" && VORNIX_TEST_TITLES=$bindings/window-titles.sh quiet "$work/pascal-run.log" "$user/test_pascal")
+    fpc -v0 -Fu"$pdata/pascal" -Fl"$pprefix/$libdir" -k-rpath -k"$pprefix/$libdir" -FU. test_pascal.pas)
+  [ -z "$(ls "$pdata/pascal" | grep -v '^vornix\.pas$')" ] || fail "compiling wrote into $pdata/pascal: $(ls "$pdata/pascal")"
+  [ "$(loaded_library "$user/test_pascal")" = "$pprefix/$libdir/libvornix.so.1" ] || fail "the Pascal program loads $(loaded_library "$user/test_pascal")"
+  (cd "$pdata" && VORNIX_TEST_TITLES=$bindings/window-titles.sh quiet "$work/pascal-run.log" "$user/test_pascal")
   # C#: Vornix.Net.dll through MONO_PATH, the prefix's library through its dllmap.
   (cd "$data" && MONO_LOG_LEVEL=debug MONO_LOG_MASK=dll quiet "$work/csharp.log" bash "$bindings/run_csharp.sh" \
     "$bindings/test_csharp.cs" "$data/csharp" "$work/csharp")
@@ -241,11 +253,21 @@ check_package() {
   if grep -q rpath "$pc"; then fail "the packaged vornix.pc adds a run path"; fi
   ok "the packages hold the install's $(wc -l <prefix.files) files under /usr"
 
-  # The library's package: its soname, the ldconfig trigger, no maintainer scripts.
+  # The library's package: its soname, the ldconfig trigger, no maintainer
+  # scripts. Only the Python binding has some: its byte-code is compiled at
+  # install and removed before removal (a first import as root writes it too),
+  # so that purging it leaves no folder behind.
   [ "$(cat root-libvornix1/DEBIAN/triggers)" = "activate-noawait ldconfig" ] || fail "libvornix1 has no ldconfig trigger"
   grep -qx "libvornix 1 libvornix1 (>= $version)" root-libvornix1/DEBIAN/shlibs || fail "libvornix1's shlibs file is wrong"
   for script in preinst postinst prerm postrm; do
-    for p in "${main[@]}"; do [ ! -e "root-$p/DEBIAN/$script" ] || fail "$p has a $script script"; done
+    for p in "${main[@]}"; do
+      case $p:$script in
+        python3-vornix:postinst) grep -q '^	py3compile -p python3-vornix$' "root-$p/DEBIAN/$script" || fail "$p's postinst does not compile its byte-code" ;;
+        python3-vornix:prerm) grep -q '^	py3clean -p python3-vornix$' "root-$p/DEBIAN/$script" || fail "$p's prerm does not remove its byte-code" ;;
+        *) [ ! -e "root-$p/DEBIAN/$script" ] || fail "$p has a $script script"; continue ;;
+      esac
+      [ -x "root-$p/DEBIAN/$script" ] || fail "$p's $script cannot be run"
+    done
   done
   # Stripped programs, their debug symbols in -dbgsym under their build ids.
   for elf in root-libvornix1/usr/$libdir/libvornix.so.$version:libvornix1 \
