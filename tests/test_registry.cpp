@@ -104,35 +104,23 @@ TEST(Registry, AgreesWithAMapOverRandomWork) {
     }
 }
 
-TEST(Registry, KeepsOneKindOnly) {
-    std::mt19937_64 random(7);
-    Handles table;
-    std::unordered_map<std::uintptr_t, Kind> model;
-    for (int i = 0; i < 2000; ++i) {
-        const std::uintptr_t address = 0x10000 + (random() % 5000) * 8;
-        const Kind kind = randomKind(random);
-        table.add(at(address), kind);
-        model[address] = kind;
-    }
-    // StopEngine runs it: it may not need memory, or it could fail half way.
-    vxtest::allocationsBeforeFailure = 0;
-    table.keepOnly(Kind::Sound);
-    vxtest::allocationsBeforeFailure = -1;
-    for (auto it = model.begin(); it != model.end();) it = it->second == Kind::Sound ? std::next(it) : model.erase(it);
-    expectSame(table, model);
-}
-
-// Runs that cross the table's end, the other kinds removed from them in place.
-TEST(Registry, KeepsOneKindAcrossTheTablesEnd) {
-    for (unsigned seed = 0; seed < 20; ++seed) {
-        std::mt19937_64 random(seed);
+// keepOnly, which StopEngine runs, may not need memory (it could fail half
+// way): it runs with every allocation failing. A large table of long runs,
+// and small dense ones whose runs cross the table's end.
+TEST(Registry, KeepsOneKindOnlyInPlace) {
+    struct Case {
+        unsigned seed;
+        int count;
+        unsigned spread;  // addresses, 8 apart
+    };
+    std::vector<Case> cases{{7, 2000, 5000}};
+    for (unsigned seed = 0; seed < 20; ++seed) cases.push_back({seed, 20 + static_cast<int>(seed * 7 % 40), 96});
+    for (const Case& c : cases) {
+        std::mt19937_64 random(c.seed);
         Handles table;
         std::unordered_map<std::uintptr_t, Kind> model;
-        // Enough entries to make long runs in the smallest tables, dense
-        // address clusters so that runs wrap.
-        const int count = 20 + static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) {
-            const std::uintptr_t address = 0x8000 + (random() % 96) * 8;
+        for (int i = 0; i < c.count; ++i) {
+            const std::uintptr_t address = 0x8000 + (random() % c.spread) * 8;
             const Kind kind = random() % 3 ? randomKind(random) : Kind::Sound;
             table.add(at(address), kind);
             model[address] = kind;

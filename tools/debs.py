@@ -22,8 +22,9 @@ import os
 import re
 import shutil
 import stat
-import subprocess
 import sys
+
+import runcommand
 
 ELF_MAGIC = b"\x7fELF"
 MAINTAINER_SCRIPTS = ["preinst", "postinst", "prerm", "postrm"]
@@ -37,12 +38,7 @@ def fail(message):
 
 
 def run(command, cwd=None, env=None):
-    """Runs a command; its output is shown only when it fails. Gives its standard output."""
-    result = subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.stderr.write(result.stdout + result.stderr)
-        fail(f"{' '.join(command)} ended with status {result.returncode}")
-    return result.stdout
+    return runcommand.run(command, "debs.py", cwd, env)
 
 
 def stanzas(path):

@@ -23,9 +23,10 @@ import json
 import os
 import platform
 import shutil
-import subprocess
 import sys
 import tempfile
+
+import runcommand
 
 SUMMARY = "Small 3D game engine with a flat C interface"
 DESCRIPTION = ("Vornix Engine is a 3D game engine in one shared library whose every function takes and "
@@ -42,12 +43,7 @@ def fail(message):
 
 
 def run(command, cwd=None, env=None):
-    """Runs a command; its output is shown only when it fails."""
-    result = subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.stderr.write(result.stdout + result.stderr)
-        fail(f"{' '.join(command)} ended with status {result.returncode}")
-    return result.stdout
+    return runcommand.run(command, "langpackages.py", cwd, env)
 
 
 def stripped_library(build, folder, name="libvornix.so.1"):

@@ -24,18 +24,7 @@ debs=$(dirname "$work")/package-check/debs
 libdir=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["libdir"])' "$build/install/debs.json")
 unset DESTDIR LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH PYTHONPATH LUA_PATH VORNIX_LIBRARY
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-# Runs a command with its output in a log, shown when it fails.
-quiet() {
-  local log=$1 status=0
-  shift
-  "$@" >"$log" 2>&1 || status=$?
-  if [ $status -ne 0 ]; then
-    cat "$log" >&2
-    fail "$* (exit status $status)"
-  fi
-}
+. "$(dirname "$(readlink -f "$0")")/checks.sh"
 # Runs a client built from client.c and checks what it printed.
 run_client() {
   local exe=$1 out

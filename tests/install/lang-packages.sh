@@ -24,17 +24,7 @@ version=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["ve
 export HOME=$work/home
 mkdir -p "$HOME"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-quiet() {
-  local log=$1 status=0
-  shift
-  "$@" >"$log" 2>&1 || status=$?
-  if [ $status -ne 0 ]; then
-    cat "$log" >&2
-    fail "$* (exit status $status)"
-  fi
-}
+. "$(dirname "$(readlink -f "$0")")/checks.sh"
 make_package() {
   made=$("$python" "$src/tools/langpackages.py" "$1" "$build" "$work/out" ${2:+"$2"}) || fail "langpackages.py $1 failed"
   [ -e "$made" ] || fail "langpackages.py $1 says it made $made"
