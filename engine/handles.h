@@ -95,13 +95,14 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 template <typename Want>
 typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
     if (!onOwnerThread(function)) return nullptr;
-    // A refusal repeated in a loop: said already, nothing looked up again.
-    if (refusedBefore(function, h, Want::name)) return nullptr;
-    if (handles.kindOf(h) == Want::kind) {
+    // The one lookup of a handle not at home: its kind says both whether it
+    // is taken and, if not, why.
+    const Kind found = handles.kindOf(h);
+    if (found == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
     }
-    refuse(function, h, Want::kind, Want::name);
+    refuse(function, h, found, Want::kind, Want::name);
     return nullptr;
 }
 

@@ -111,13 +111,8 @@ struct ThreadText {
 };
 thread_local ThreadText mine;
 
-// Makes text the thread's last error; a text formatted into the thread's own
-// buffer is a change even at the same address.
-void setLast(ThreadText& t, const char* text) {
-    if (t.last == text && text != t.own) return;
-    t.last = text;
-    errorChanges.fetch_add(1, std::memory_order_relaxed);
-}
+// Makes text the thread's last error.
+void setLast(ThreadText& t, const char* text) { t.last = text; }
 
 // What follows is guarded by one lock: a call refused on another thread
 // says so too, and a message must never tear.
@@ -312,14 +307,7 @@ void passOn(Level at, const char* function, const char* text) {
     showOnce(line);
 }
 
-std::atomic<std::uint64_t> errorChanges{0};
-
 const char* lastError() { return mine.last; }
-
-bool lastIsKept() {
-    const ThreadText& t = mine;
-    return t.kept && t.last == t.kept->text;
-}
 
 void clearError() { setLast(mine, ""); }
 

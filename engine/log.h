@@ -39,13 +39,6 @@ const char* lastError();
 // Forgets the calling thread's last failure: lastError() is "" until the next.
 void clearError();
 
-// Counts the changes of every thread's last error: while the count stays
-// the same, the calling thread's last error is what it was.
-extern std::atomic<std::uint64_t> errorChanges;
-// The calling thread's last error is a refusal kept by key (below): it is
-// never shown again, so repeating it need show nothing.
-bool lastIsKept();
-
 // What a refusal's text is made of: the function, the format and the values
 // put into it. Texts named by a value (%s) must be static names, so that the
 // same key always gives the same text.

@@ -56,7 +56,7 @@ const char* kindName(Kind kind) {
 
 }  // namespace
 
-void refuse(const char* function, const void* h, Kind wanted, const char* wantedName) {
+void refuse(const char* function, const void* h, Kind found, Kind wanted, const char* wantedName) {
     if (!h) {
         refused(function, "no %s given (the handle is 0)", wantedName);
         return;
@@ -65,52 +65,13 @@ void refuse(const char* function, const void* h, Kind wanted, const char* wanted
         notStarted(function);
         return;
     }
-    const Kind found = handles.kindOf(h);
     if (found == Kind::None) {
         refused(function, "%p is not a live %s", h, wantedName);
-    } else {
-        const char* foundName = kindName(found);
-        if (found == Kind::Node) foundName = nodeTypeName(static_cast<const ISceneNode*>(h)->getType());
-        refused(function, "%p is %s %s, not %s %s", h, article(foundName), foundName, article(wantedName),
-                wantedName);
-    }
-    noteRefusal(function, h, wantedName);
-}
-
-namespace {
-
-// The owner thread's last refusal by refuse(): until a handle is issued or
-// ended (StopEngine ends every engine handle) the same function, handle and
-// wanted name give the same text, and while no thread's last error changes
-// it is still the thread's last error. Written and read on the owner's
-// thread only.
-struct Recent {
-    std::uintptr_t thread = 0;  // 0: none
-    const char* function = nullptr;
-    const void* handle = nullptr;
-    const char* wanted = nullptr;
-    std::uint64_t version = 0;
-    std::uint64_t changes = 0;
-};
-Recent recent;
-
-}  // namespace
-
-void noteRefusal(const char* function, const void* h, const char* wantedName) {
-    if (!onOwnerThreadFast()) return;
-    // Only a text kept by key is never shown again: one that was not stays to be said.
-    if (!lastIsKept()) {
-        recent.thread = 0;
         return;
     }
-    recent = Recent{currentThread(), function, h, wantedName, handles.version(),
-                    errorChanges.load(std::memory_order_relaxed)};
-}
-
-bool refusedBefore(const char* function, const void* h, const char* wantedName) {
-    return onOwnerThreadFast() && recent.thread == currentThread() && recent.function == function &&
-           recent.handle == h && recent.wanted == wantedName && recent.version == handles.version() &&
-           recent.changes == errorChanges.load(std::memory_order_relaxed);
+    const char* foundName = kindName(found);
+    if (found == Kind::Node) foundName = nodeTypeName(static_cast<const ISceneNode*>(h)->getType());
+    refused(function, "%p is %s %s, not %s %s", h, article(foundName), foundName, article(wantedName), wantedName);
 }
 
 void notStarted(const char* function) { refused(function, "the engine is not started"); }

@@ -23,7 +23,6 @@ bool Handles::add(const void* object, Kind kind) {
     for (std::size_t i = home(key);; i = (i + 1) & mask_) {
         if ((slots_[i] & ~kKindBits) == key) {
             slots_[i] = key | static_cast<std::uintptr_t>(kind);
-            ++version_;
             return true;
         }
         if (slots_[i] == 0) break;
@@ -33,7 +32,6 @@ bool Handles::add(const void* object, Kind kind) {
     if ((count_ + 1) * 2 > capacity && !grow() && (count_ + 1) * 8 > capacity * 7) return false;
     place(key | static_cast<std::uintptr_t>(kind));
     ++count_;
-    ++version_;
     return true;
 }
 
@@ -68,7 +66,6 @@ void Handles::remove(const void* object) {
     }
     slots_[hole] = 0;
     --count_;
-    ++version_;
     // Linear probing without tombstones: pull back every later entry of the
     // run that may not stay behind the hole.
     for (std::size_t j = (hole + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
@@ -92,7 +89,6 @@ void Handles::keepOnly(Kind kind) {
         while (slots_[i] && static_cast<Kind>(slots_[i] & kKindBits) != kind)
             remove(reinterpret_cast<void*>(slots_[i] & ~kKindBits));
     }
-    ++version_;
 }
 
 void Handles::clear() {
@@ -102,7 +98,6 @@ void Handles::clear() {
     mask_ = kInitialSlots - 1;
     shift_ = 64 - kInitialBits;
     count_ = 0;
-    ++version_;
 }
 
 }  // namespace vx
