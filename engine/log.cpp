@@ -230,7 +230,7 @@ std::size_t keptCount = 0;
 // they are computed side by side rather than one after another.
 std::uint64_t hashOf(const Said& k) {
     constexpr std::uint64_t odd[Said::kValues] = {0xff51afd7ed558ccdull, 0xc4ceb9fe1a85ec53ull, 0x94d049bb133111ebull,
-                                                  0xbf58476d1ce4e5b9ull, 0x2545f4914f6cdd1dull};
+                                                  0xbf58476d1ce4e5b9ull};
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.function) * 0x9e3779b97f4a7c15ull ^
                       reinterpret_cast<std::uintptr_t>(k.format) * 0xd6e8feb86659fd93ull;
     for (unsigned i = 0; i < Said::kValues; ++i) h ^= k.value[i] * odd[i];
@@ -312,8 +312,8 @@ const char* lastError() { return mine.last; }
 void clearError() { setLast(mine, ""); }
 
 bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
-                std::uintptr_t v3, std::uintptr_t v4) {
-    const Said key{function, format, {v0, v1, v2, v3, v4}};
+                std::uintptr_t v3) {
+    const Said key{function, format, {v0, v1, v2, v3}};
     ThreadText& t = mine;
     // The same refusal as the thread's last one, as in a loop: no lookup.
     if (t.kept && same(t.kept->key, key)) {

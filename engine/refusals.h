@@ -7,7 +7,9 @@ namespace vx {
 
 // Says why a handle was refused: 0, the engine not started, not live, or of
 // another kind; found is the kind the registry holds it as (None: not live).
-void refuse(const char* function, const void* handle, Kind found, Kind wanted, const char* wantedName);
+// The wanted kind is named twice: bare ("camera") and as said ("a camera").
+void refuse(const char* function, const void* handle, Kind found, Kind wanted, const char* wantedName,
+            const char* wantedCalled);
 void notStarted(const char* function);
 void soundNotStarted(const char* function);
 // The guard's slow paths for the engines: true when the call may go on after
