@@ -311,20 +311,32 @@ const char* lastError() { return mine.last; }
 
 void clearError() { setLast(mine, ""); }
 
-bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
-                std::uintptr_t v3) {
-    const Said key{function, format, {v0, v1, v2, v3}};
-    ThreadText& t = mine;
-    // The same refusal as the thread's last one, as in a loop: no lookup.
-    if (t.kept && same(t.kept->key, key)) {
-        setLast(t, t.kept->text);
-        return true;
-    }
+namespace {
+
+// A refusal other than the thread's last one: looked up among those kept.
+[[gnu::noinline]] bool foundKept(ThreadText& t, const Said& key) {
     const Kept* k = find(key, hashOf(key));
     if (!k) return false;
     t.kept = k;
     setLast(t, k->text);
     return true;
+}
+
+}  // namespace
+
+bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
+                std::uintptr_t v3) {
+    ThreadText& t = mine;
+    // The same refusal as the thread's last one, as in a loop: no lookup.
+    if (const Kept* k = t.kept) {
+        const Said& at = k->key;
+        if (((at.function == function) & (at.format == format) & (at.value[0] == v0) & (at.value[1] == v1) &
+             (at.value[2] == v2) & (at.value[3] == v3)) != 0) {
+            setLast(t, k->text);
+            return true;
+        }
+    }
+    return foundKept(t, Said{function, format, {v0, v1, v2, v3}});
 }
 
 void sayAndKeep(const Said& key, const char* format, ...) {
