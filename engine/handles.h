@@ -26,7 +26,8 @@ namespace vx {
 // ---- What a function wants of a handle -----------------------------------------
 //
 // Each kind names the Irrlicht (or sound) object it gives, the handle type
-// that carries it, the registry kind, and how it is called in messages. Kinds
+// that carries it, the registry kind, and how it is called in messages (its
+// name, and with its article as a refusal says it: "a camera"). Kinds
 // of scene node also say which node types they take.
 
 template <typename T, typename H, Kind K>
@@ -52,40 +53,52 @@ struct NodeOf {
 
 struct Node : Plain<irr::scene::ISceneNode, NodeHandle, Kind::Node> {
     static constexpr const char* name = "scene node";
+    static constexpr const char* called = "a scene node";
 };
 struct Camera : NodeOf<irr::scene::ICameraSceneNode, irr::scene::ESNT_CAMERA, irr::scene::ESNT_CAMERA_MAYA,
                        irr::scene::ESNT_CAMERA_FPS> {
     static constexpr const char* name = "camera";
+    static constexpr const char* called = "a camera";
 };
 struct Light : NodeOf<irr::scene::ILightSceneNode, irr::scene::ESNT_LIGHT> {
     static constexpr const char* name = "light";
+    static constexpr const char* called = "a light";
 };
 struct ParticleSystem : NodeOf<irr::scene::IParticleSystemSceneNode, irr::scene::ESNT_PARTICLE_SYSTEM> {
     static constexpr const char* name = "particle system";
+    static constexpr const char* called = "a particle system";
 };
 struct AnimatedMesh : NodeOf<irr::scene::IAnimatedMeshSceneNode, irr::scene::ESNT_ANIMATED_MESH> {
     static constexpr const char* name = "animated-mesh node";
+    static constexpr const char* called = "an animated-mesh node";
 };
 struct Terrain : NodeOf<irr::scene::ITerrainSceneNode, irr::scene::ESNT_TERRAIN> {
     static constexpr const char* name = "terrain";
+    static constexpr const char* called = "a terrain";
 };
 struct Mesh : Plain<irr::scene::IAnimatedMesh, MeshHandle, Kind::Mesh> {
     static constexpr const char* name = "mesh";
+    static constexpr const char* called = "a mesh";
 };
 struct Texture : Plain<irr::video::ITexture, TextureHandle, Kind::Texture> {
     static constexpr const char* name = "texture";
+    static constexpr const char* called = "a texture";
 };
 struct Font : Plain<irr::gui::IGUIFont, FontHandle, Kind::Font> {
     static constexpr const char* name = "font";
+    static constexpr const char* called = "a font";
 };
 struct Selector : Plain<irr::scene::ITriangleSelector, SelectorHandle, Kind::Selector> {
     static constexpr const char* name = "selector";
+    static constexpr const char* called = "a selector";
 };
 struct Emitter : Plain<irr::scene::IParticleEmitter, EmitterHandle, Kind::Emitter> {
     static constexpr const char* name = "emitter";
+    static constexpr const char* called = "an emitter";
 };
 struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
     static constexpr const char* name = "sound";
+    static constexpr const char* called = "a sound";
 };
 
 // ---- The guard -------------------------------------------------------------------
@@ -95,13 +108,22 @@ struct Sound : Plain<vxsound::Sound, SoundHandle, Kind::Sound> {
 template <typename Want>
 typename Want::Object* liveAfterAll(const char* function, typename Want::Handle h) {
     if (!onOwnerThread(function)) return nullptr;
-    // A refusal repeated in a loop: said already, nothing looked up again.
-    if (refusedBefore(function, h, Want::name)) return nullptr;
-    if (handles.kindOf(h) == Want::kind) {
+    // The one lookup of a handle not at home: its kind says both whether it
+    // is taken and, if not, why.
+    const Kind found = handles.kindOf(h);
+    if (found == Want::kind) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
     }
-    refuse(function, h, Want::kind, Want::name);
+    refuse(function, h, found, Want::kind, Want::name, Want::called);
+    return nullptr;
+}
+
+// A handle found at home as the wanted kind that the function does not take
+// (a scene node of another type): refused with no further lookup.
+template <typename Want>
+[[gnu::noinline]] typename Want::Object* unfit(const char* function, typename Want::Handle h) {
+    refuse(function, h, Want::kind, Want::kind, Want::name, Want::called);
     return nullptr;
 }
 
@@ -112,6 +134,7 @@ inline typename Want::Object* live(const char* function, typename Want::Handle h
     if (onOwnerThreadFast() && handles.atHome(h, Want::kind)) {
         auto* stored = reinterpret_cast<typename Want::Stored*>(h);
         if (Want::fits(*stored)) return static_cast<typename Want::Object*>(stored);
+        return unfit<Want>(function, h);
     }
     return liveAfterAll<Want>(function, h);
 }

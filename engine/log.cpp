@@ -111,13 +111,8 @@ struct ThreadText {
 };
 thread_local ThreadText mine;
 
-// Makes text the thread's last error; a text formatted into the thread's own
-// buffer is a change even at the same address.
-void setLast(ThreadText& t, const char* text) {
-    if (t.last == text && text != t.own) return;
-    t.last = text;
-    errorChanges.fetch_add(1, std::memory_order_relaxed);
-}
+// Makes text the thread's last error.
+void setLast(ThreadText& t, const char* text) { t.last = text; }
 
 // What follows is guarded by one lock: a call refused on another thread
 // says so too, and a message must never tear.
@@ -235,7 +230,7 @@ std::size_t keptCount = 0;
 // they are computed side by side rather than one after another.
 std::uint64_t hashOf(const Said& k) {
     constexpr std::uint64_t odd[Said::kValues] = {0xff51afd7ed558ccdull, 0xc4ceb9fe1a85ec53ull, 0x94d049bb133111ebull,
-                                                  0xbf58476d1ce4e5b9ull, 0x2545f4914f6cdd1dull};
+                                                  0xbf58476d1ce4e5b9ull};
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.function) * 0x9e3779b97f4a7c15ull ^
                       reinterpret_cast<std::uintptr_t>(k.format) * 0xd6e8feb86659fd93ull;
     for (unsigned i = 0; i < Said::kValues; ++i) h ^= k.value[i] * odd[i];
@@ -312,31 +307,36 @@ void passOn(Level at, const char* function, const char* text) {
     showOnce(line);
 }
 
-std::atomic<std::uint64_t> errorChanges{0};
-
 const char* lastError() { return mine.last; }
-
-bool lastIsKept() {
-    const ThreadText& t = mine;
-    return t.kept && t.last == t.kept->text;
-}
 
 void clearError() { setLast(mine, ""); }
 
-bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
-                std::uintptr_t v3, std::uintptr_t v4) {
-    const Said key{function, format, {v0, v1, v2, v3, v4}};
-    ThreadText& t = mine;
-    // The same refusal as the thread's last one, as in a loop: no lookup.
-    if (t.kept && same(t.kept->key, key)) {
-        setLast(t, t.kept->text);
-        return true;
-    }
+namespace {
+
+// A refusal other than the thread's last one: looked up among those kept.
+[[gnu::noinline]] bool foundKept(ThreadText& t, const Said& key) {
     const Kept* k = find(key, hashOf(key));
     if (!k) return false;
     t.kept = k;
     setLast(t, k->text);
     return true;
+}
+
+}  // namespace
+
+bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
+                std::uintptr_t v3) {
+    ThreadText& t = mine;
+    // The same refusal as the thread's last one, as in a loop: no lookup.
+    if (const Kept* k = t.kept) {
+        const Said& at = k->key;
+        if (((at.function == function) & (at.format == format) & (at.value[0] == v0) & (at.value[1] == v1) &
+             (at.value[2] == v2) & (at.value[3] == v3)) != 0) {
+            setLast(t, k->text);
+            return true;
+        }
+    }
+    return foundKept(t, Said{function, format, {v0, v1, v2, v3}});
 }
 
 void sayAndKeep(const Said& key, const char* format, ...) {

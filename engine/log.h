@@ -39,18 +39,11 @@ const char* lastError();
 // Forgets the calling thread's last failure: lastError() is "" until the next.
 void clearError();
 
-// Counts the changes of every thread's last error: while the count stays
-// the same, the calling thread's last error is what it was.
-extern std::atomic<std::uint64_t> errorChanges;
-// The calling thread's last error is a refusal kept by key (below): it is
-// never shown again, so repeating it need show nothing.
-bool lastIsKept();
-
 // What a refusal's text is made of: the function, the format and the values
 // put into it. Texts named by a value (%s) must be static names, so that the
 // same key always gives the same text.
 struct Said {
-    static constexpr unsigned kValues = 5;
+    static constexpr unsigned kValues = 4;
     const char* function;
     const char* format;
     std::uintptr_t value[kValues];  // unused ones 0
@@ -59,7 +52,7 @@ struct Said {
 // its text again, and nothing is formatted or written. False when it is new.
 // The key comes in registers, word by word (unused values 0).
 bool saidBefore(const char* function, const char* format, std::uintptr_t v0, std::uintptr_t v1, std::uintptr_t v2,
-                std::uintptr_t v3, std::uintptr_t v4);
+                std::uintptr_t v3);
 // Says a refusal (as misuse) and keeps its text under key for saidBefore.
 [[gnu::cold]] void sayAndKeep(const Said& key, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -91,7 +84,7 @@ template <typename... Values>
 inline void refused(const char* function, const char* format, Values... values) {
     static_assert(sizeof...(Values) <= Said::kValues, "too many values for a refusal's key");
     if (saidBefore(function, format, saidWord<0>(values...), saidWord<1>(values...), saidWord<2>(values...),
-                   saidWord<3>(values...), saidWord<4>(values...)))
+                   saidWord<3>(values...)))
         return;
     sayAndKeep(Said{function, format, {saidValue(values)...}}, format, values...);
 }

@@ -10,53 +10,48 @@ namespace {
 
 using irr::scene::ISceneNode;
 
-const char* article(const char* noun) {
-    switch (noun[0]) {
-        case 'a': case 'e': case 'i': case 'o': case 'u': return "an";
-        default: return "a";
-    }
-}
-
-const char* nodeTypeName(irr::scene::ESCENE_NODE_TYPE type) {
+// Each kind and type of handle as a refusal says it, with its article.
+const char* nodeTypeCalled(irr::scene::ESCENE_NODE_TYPE type) {
     using namespace irr::scene;
     switch (type) {
-        case ESNT_CUBE: return "cube";
-        case ESNT_SPHERE: return "sphere";
-        case ESNT_OCTREE: return "octree object";
-        case ESNT_SKY_BOX: return "sky box";
-        case ESNT_SKY_DOME: return "sky dome";
+        case ESNT_CUBE: return "a cube";
+        case ESNT_SPHERE: return "a sphere";
+        case ESNT_OCTREE: return "an octree object";
+        case ESNT_SKY_BOX: return "a sky box";
+        case ESNT_SKY_DOME: return "a sky dome";
         case ESNT_CAMERA:
         case ESNT_CAMERA_MAYA:
-        case ESNT_CAMERA_FPS: return "camera";
-        case ESNT_LIGHT: return "light";
-        case ESNT_PARTICLE_SYSTEM: return "particle system";
-        case ESNT_ANIMATED_MESH: return "animated-mesh node";
-        case ESNT_MESH: return "mesh node";
-        case ESNT_TERRAIN: return "terrain";
-        case ESNT_SHADOW_VOLUME: return "shadow volume";
-        case ESNT_BILLBOARD: return "billboard";
-        case ESNT_EMPTY: return "empty node";
-        default: return "scene node";
+        case ESNT_CAMERA_FPS: return Camera::called;
+        case ESNT_LIGHT: return Light::called;
+        case ESNT_PARTICLE_SYSTEM: return ParticleSystem::called;
+        case ESNT_ANIMATED_MESH: return AnimatedMesh::called;
+        case ESNT_MESH: return "a mesh node";
+        case ESNT_TERRAIN: return Terrain::called;
+        case ESNT_SHADOW_VOLUME: return "a shadow volume";
+        case ESNT_BILLBOARD: return "a billboard";
+        case ESNT_EMPTY: return "an empty node";
+        default: return Node::called;
     }
 }
 
-const char* kindName(Kind kind) {
+const char* kindCalled(Kind kind) {
     switch (kind) {
-        case Kind::Node: return Node::name;
-        case Kind::Mesh: return Mesh::name;
-        case Kind::Texture: return Texture::name;
-        case Kind::Font: return Font::name;
-        case Kind::Selector: return Selector::name;
-        case Kind::Emitter: return Emitter::name;
-        case Kind::Sound: return Sound::name;
+        case Kind::Node: return Node::called;
+        case Kind::Mesh: return Mesh::called;
+        case Kind::Texture: return Texture::called;
+        case Kind::Font: return Font::called;
+        case Kind::Selector: return Selector::called;
+        case Kind::Emitter: return Emitter::called;
+        case Kind::Sound: return Sound::called;
         case Kind::None: break;
     }
-    return "handle";
+    return "a handle";
 }
 
 }  // namespace
 
-void refuse(const char* function, const void* h, Kind wanted, const char* wantedName) {
+void refuse(const char* function, const void* h, Kind found, Kind wanted, const char* wantedName,
+            const char* wantedCalled) {
     if (!h) {
         refused(function, "no %s given (the handle is 0)", wantedName);
         return;
@@ -65,52 +60,13 @@ void refuse(const char* function, const void* h, Kind wanted, const char* wanted
         notStarted(function);
         return;
     }
-    const Kind found = handles.kindOf(h);
     if (found == Kind::None) {
         refused(function, "%p is not a live %s", h, wantedName);
-    } else {
-        const char* foundName = kindName(found);
-        if (found == Kind::Node) foundName = nodeTypeName(static_cast<const ISceneNode*>(h)->getType());
-        refused(function, "%p is %s %s, not %s %s", h, article(foundName), foundName, article(wantedName),
-                wantedName);
-    }
-    noteRefusal(function, h, wantedName);
-}
-
-namespace {
-
-// The owner thread's last refusal by refuse(): until a handle is issued or
-// ended (StopEngine ends every engine handle) the same function, handle and
-// wanted name give the same text, and while no thread's last error changes
-// it is still the thread's last error. Written and read on the owner's
-// thread only.
-struct Recent {
-    std::uintptr_t thread = 0;  // 0: none
-    const char* function = nullptr;
-    const void* handle = nullptr;
-    const char* wanted = nullptr;
-    std::uint64_t version = 0;
-    std::uint64_t changes = 0;
-};
-Recent recent;
-
-}  // namespace
-
-void noteRefusal(const char* function, const void* h, const char* wantedName) {
-    if (!onOwnerThreadFast()) return;
-    // Only a text kept by key is never shown again: one that was not stays to be said.
-    if (!lastIsKept()) {
-        recent.thread = 0;
         return;
     }
-    recent = Recent{currentThread(), function, h, wantedName, handles.version(),
-                    errorChanges.load(std::memory_order_relaxed)};
-}
-
-bool refusedBefore(const char* function, const void* h, const char* wantedName) {
-    return onOwnerThreadFast() && recent.thread == currentThread() && recent.function == function &&
-           recent.handle == h && recent.wanted == wantedName && recent.version == handles.version() &&
-           recent.changes == errorChanges.load(std::memory_order_relaxed);
+    const char* foundCalled =
+        found == Kind::Node ? nodeTypeCalled(static_cast<const ISceneNode*>(h)->getType()) : kindCalled(found);
+    refused(function, "%p is %s, not %s", h, foundCalled, wantedCalled);
 }
 
 void notStarted(const char* function) { refused(function, "the engine is not started"); }

@@ -6,15 +6,10 @@
 namespace vx {
 
 // Says why a handle was refused: 0, the engine not started, not live, or of
-// another kind.
-void refuse(const char* function, const void* handle, Kind wanted, const char* wantedName);
-// True when the owner thread's last refusal was refuse's for the same
-// function, handle and wanted name, with no handle issued or ended and no
-// last error changed since: the refusal is said already, its text is still
-// the last error, and there is nothing more to do.
-bool refusedBefore(const char* function, const void* handle, const char* wantedName);
-// Notes a refusal just made by refuse() for refusedBefore.
-void noteRefusal(const char* function, const void* handle, const char* wantedName);
+// another kind; found is the kind the registry holds it as (None: not live).
+// The wanted kind is named twice: bare ("camera") and as said ("a camera").
+void refuse(const char* function, const void* handle, Kind found, Kind wanted, const char* wantedName,
+            const char* wantedCalled);
 void notStarted(const char* function);
 void soundNotStarted(const char* function);
 // The guard's slow paths for the engines: true when the call may go on after

@@ -23,7 +23,6 @@ bool Handles::add(const void* object, Kind kind) {
     for (std::size_t i = home(key);; i = (i + 1) & mask_) {
         if (slots_[i].key == key) {
             slots_[i].kind = kind;
-            ++version_;
             return true;
         }
         if (slots_[i].key == 0) break;
@@ -33,7 +32,6 @@ bool Handles::add(const void* object, Kind kind) {
     if ((count_ + 1) * 2 > capacity && !grow() && (count_ + 1) * 8 > capacity * 7) return false;
     place(Slot{key, kind});
     ++count_;
-    ++version_;
     return true;
 }
 
@@ -68,7 +66,6 @@ void Handles::remove(const void* object) {
     }
     slots_[hole] = Slot{};
     --count_;
-    ++version_;
     // Linear probing without tombstones: pull back every later entry of the
     // run that may not stay behind the hole.
     for (std::size_t j = (hole + 1) & mask_; slots_[j].key; j = (j + 1) & mask_) {
@@ -91,7 +88,6 @@ void Handles::keepOnly(Kind kind) {
     for (std::size_t i = 0; i <= mask_; ++i) {
         while (slots_[i].key && slots_[i].kind != kind) remove(reinterpret_cast<void*>(slots_[i].key));
     }
-    ++version_;
 }
 
 void Handles::clear() {
@@ -101,7 +97,6 @@ void Handles::clear() {
     mask_ = kInitialSlots - 1;
     shift_ = 64 - kInitialBits;
     count_ = 0;
-    ++version_;
 }
 
 }  // namespace vx

@@ -53,9 +53,6 @@ public:
     }
     std::size_t size() const { return count_; }
     std::size_t capacity() const { return mask_ + 1; }
-    // Counts the table's changes: while it stays the same, every object has
-    // the kind, or the absence, it had.
-    std::uint64_t version() const { return version_; }
 
 private:
     // An empty slot has key 0.
@@ -77,7 +74,6 @@ private:
     std::size_t mask_;
     unsigned shift_;
     std::size_t count_ = 0;
-    std::uint64_t version_ = 0;
 };
 
 extern Handles handles;

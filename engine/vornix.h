@@ -683,7 +683,7 @@ VX_API void ReleaseSound(SoundHandle sound);
 VX_API void StopSound(SoundHandle sound);
 /* Pauses or resumes a sound. paused: int flag. @paused intflag */
 VX_API void PauseSound(SoundHandle sound, int paused);
-/* 1 when the sound has finished or was stopped. @return truth */
+/* 1 when the sound has finished or was stopped; every sound has finished once the sound engine is stopped. @return truth */
 VX_API int SoundIsFinished(SoundHandle sound);
 /* Length in milliseconds (VX_TIME_UNKNOWN when unknown). */
 VX_API unsigned int GetPlayLength(SoundHandle sound);

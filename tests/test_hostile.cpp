@@ -577,6 +577,21 @@ TEST_F(Hostile, SoundHandlesEndOnlyWithReleaseSound) {
     expectRefused("a released sound after a new sound engine", world.args, SoundH, kept);
 }
 
+// A sound outlives its sound engine until ReleaseSound: taken while the
+// sound engine is stopped, it ends the handle and says nothing.
+TEST_F(Hostile, ReleaseSoundTakesASoundWhileTheSoundEngineIsStopped) {
+    World world;
+    ASSERT_TRUE(world.complete());
+    SoundHandle kept = world.args.sound;
+    StopSoundEngine();
+    ClearErrorText();
+    ReleaseSound(kept);
+    EXPECT_STREQ(GetErrorText(), "");
+    EXPECT_EQ(vx::handles.kindOf(kept), vx::Kind::None);
+    EXPECT_EQ(SoundIsFinished(kept), 0);  // refused now: no longer live
+    EXPECT_NE(std::string(GetErrorText()).find("is not a live sound"), std::string::npos) << GetErrorText();
+}
+
 // ---- Addresses the heap would hand out again ---------------------------------------
 //
 // The heap gives a freed block to the next object of its size, so without a

@@ -34,6 +34,9 @@ ANY_TIME = {"StartEngine", "EngineRunning", "StopEngine", "KeyEventAvailable", "
 # Functions that give something back or away: 0 is quietly nothing to do, as free(NULL).
 ZERO_IS_NOTHING = {"DeleteMesh", "ObjectDelete", "DeleteTexture", "ReleaseSound"}
 SOUND_FAMILY = "Sound"
+# Sound functions that take a live sound whether or not the sound engine runs:
+# a sound outlives its engine (finished) until ReleaseSound frees it.
+SOUND_ENGINE_NOT_NEEDED = {"ReleaseSound", "SoundIsFinished"}
 HANDLE_NAMES = {"node": "scene node"}
 # Functions that take any scene node, whatever their argument is called.
 ANY_NODE = {"HideLight", "ShowLight"}
@@ -106,7 +109,7 @@ def refusals(desc, f):
     out = []
     name = f["name"]
     sound = f["family"] == SOUND_FAMILY
-    if sound and name not in ANY_TIME:
+    if sound and name not in ANY_TIME and name not in SOUND_ENGINE_NOT_NEEDED:
         out.append(("the sound engine is not started", "%s: the sound engine is not started" % name))
     for a in f["args"]:
         if a["kind"] == "handle":
