@@ -305,6 +305,16 @@ int main(int argc, char** argv) {
                  1.0, 0, m.worstDiff[1]);
     }
 
+    // The floor: the same cubes drawn straight through OpenGL, one draw a
+    // cube (many_floor.cpp). The goal is where the library means to come;
+    // the levers to come nearer are not all in yet.
+    {
+        const std::vector<Side> pair{{"library", "bench_many", ""}, {"OpenGL floor", "bench_many_floor", ""}};
+        const Measured m = measure(pair, vxmany::Scene::Cubes, rounds, setting("VX_BENCH_FRAMES", 150));
+        ratioRow("many: 2000 cubes moved a frame, 300 rotating, library fps / the same cubes in plain OpenGL fps", m,
+                 0, 1, 1.0 / 1.15, 0, m.worstDiff[1]);
+    }
+
     for (const Case& c : cases) {
         const Measured m = measure(sides, c.scene, c.rounds, c.frames);
         ratioRow(std::string("many: ") + c.what + ", library fps / Debian's Irrlicht fps", m, 0, 1, c.goal, c.floor,

@@ -10,6 +10,10 @@
 
 #include <sndfile.h>
 
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -159,6 +164,168 @@ void latencyRow() {
                  vxbench::fixed(median / goal), verdict);
 }
 
+// What a play costs on the client's thread, against a minimal OpenAL Soft
+// program doing the same on a loopback output of its own (same format, same
+// decoded tone in a buffer of its own): a 2D and a 3D play with its handle
+// kept, stopped and released, and 64 plays without a handle, then all
+// stopped. The sides run in turn, round after round, the order turned every
+// round; each round's ratio (library time / OpenAL time) is a figure.
+struct RawOpenAL {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    ALuint stereo = 0, mono = 0;
+};
+
+RawOpenAL openRaw() {
+    RawOpenAL raw;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!open || !(raw.device = open(nullptr))) return raw;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, kRate, 0};
+    raw.context = alcCreateContext(raw.device, attributes);
+    ALCcontext* before = alcGetCurrentContext();
+    alcMakeContextCurrent(raw.context);
+    for (auto [file, buffer] : {std::pair{&toneFile, &raw.stereo}, std::pair{&monoFile, &raw.mono}}) {
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file->c_str(), SFM_READ, &info);
+        std::vector<short> pcm(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_short(f, pcm.data(), info.frames);
+        sf_close(f);
+        alGenBuffers(1, buffer);
+        alBufferData(*buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(short)), info.samplerate);
+    }
+    alcMakeContextCurrent(before);
+    return raw;
+}
+
+void closeRaw(RawOpenAL& raw) {
+    alcMakeContextCurrent(raw.context);
+    alDeleteBuffers(1, &raw.stereo);
+    alDeleteBuffers(1, &raw.mono);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(raw.context);
+    alcCloseDevice(raw.device);
+}
+
+void playCostRows() {
+    RawOpenAL raw = openRaw();
+    if (!raw.context) {
+        std::fprintf(stderr, "sound_bench: no OpenAL loopback device for the plain OpenAL side\n");
+        std::exit(1);
+    }
+    struct Pair {
+        const char* figure;
+        double goal;  // 0: measured, no goal set
+        std::function<void()> library, openal;
+    };
+    const auto raw2D = [&] {
+        ALuint s = 0;
+        alGenSources(1, &s);
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(raw.stereo));
+        alSourcePlay(s);
+        alSourceStop(s);
+        alDeleteSources(1, &s);
+    };
+    const auto raw3D = [&] {
+        ALuint s = 0;
+        alGenSources(1, &s);
+        alSource3f(s, AL_POSITION, 1.f, 0.f, -2.f);
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(raw.mono));
+        alSourcePlay(s);
+        alSourceStop(s);
+        alDeleteSources(1, &s);
+    };
+    const auto raw64 = [&] {
+        ALuint s[64];
+        for (ALuint& one : s) {
+            alGenSources(1, &one);
+            alSourcei(one, AL_BUFFER, static_cast<ALint>(raw.stereo));
+            alSourcePlay(one);
+        }
+        for (ALuint& one : s) alSourceStop(one);
+        alDeleteSources(64, s);
+    };
+    const std::vector<Pair> pairs{
+        {"sound: a 2D play, stopped and released", 1.3,
+         [] {
+             SoundHandle h = Play2DSound(toneFile.c_str(), 0, 0, 1, 0, 0);
+             StopSound(h);
+             ReleaseSound(h);
+         },
+         raw2D},
+        {"sound: a 3D play, stopped and released", 1.3,
+         [] {
+             SoundHandle h = Play3DSound(monoFile.c_str(), 1.f, 0.f, 2.f, 0, 0, 1, 0, 0);
+             StopSound(h);
+             ReleaseSound(h);
+         },
+         raw3D},
+        {"sound: 64 plays without a handle, then all stopped", 0,
+         [] {
+             for (int i = 0; i < 64; ++i) Play2DSound(toneFile.c_str(), 0, 0, 0, 0, 0);
+             StopAllSounds();
+         },
+         raw64},
+    };
+    const int rounds = std::max(3, std::atoi(std::getenv("VX_BENCH_ROUNDS") ? std::getenv("VX_BENCH_ROUNDS") : "9"));
+    using Clock = std::chrono::steady_clock;
+    // Microseconds a call of f, over enough calls to last about 50 ms. The
+    // plain side has its context current while it runs, as a program of its
+    // own has; the library's then finds the one it had.
+    const auto time = [](const std::function<void()>& f, ALCcontext* own) {
+        ALCcontext* before = alcGetCurrentContext();
+        if (own) alcMakeContextCurrent(own);
+        struct Back {
+            ALCcontext* context;
+            ALCcontext* own;
+            ~Back() {
+                if (own) alcMakeContextCurrent(context);
+            }
+        } back{before, own};
+        for (int i = 0; i < 20; ++i) f();
+        int n = 0;
+        const auto start = Clock::now();
+        Clock::time_point now;
+        do {
+            for (int i = 0; i < 50; ++i) f();
+            n += 50;
+            now = Clock::now();
+        } while (now - start < std::chrono::milliseconds(50));
+        return std::chrono::duration<double, std::micro>(now - start).count() / n;
+    };
+    for (const Pair& p : pairs) {
+        std::vector<double> ratios, lib, al;
+        for (int r = 0; r < rounds; ++r) {
+            double a = 0, b = 0;
+            if (r % 2) {
+                b = time(p.openal, raw.context);
+                a = time(p.library, nullptr);
+            } else {
+                a = time(p.library, nullptr);
+                b = time(p.openal, raw.context);
+            }
+            lib.push_back(a);
+            al.push_back(b);
+            ratios.push_back(a / b);
+        }
+        const auto at = vxbench::quantile;
+        const double median = at(ratios, 0.5), q1 = at(ratios, 0.25), q3 = at(ratios, 0.75);
+        // Lower is better: met when even the upper quartile is within the goal.
+        const std::string verdict = p.goal <= 0 ? "no goal set"
+                                    : q3 <= p.goal ? "met"
+                                    : q1 > p.goal  ? "missed"
+                                                   : "within noise";
+        vxbench::row(std::string(p.figure) + ", library time / plain OpenAL Soft time",
+                     p.goal > 0 ? "<= " + vxbench::fixed(p.goal, 2) : std::string("-"),
+                     vxbench::fixed(at(lib, 0.5), 2) + " vs " + vxbench::fixed(at(al, 0.5), 2) +
+                         " us, middle half of " + std::to_string(rounds) + " rounds " + vxbench::fixed(q1, 3) + "-" +
+                         vxbench::fixed(q3, 3),
+                     vxbench::fixed(median, 3), verdict);
+    }
+    closeRaw(raw);
+}
+
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
@@ -186,6 +353,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     latencyRow();
+    playCostRows();
     // 1 % of a core: 10 ms of mixing per second of audio, for 64 voices and so for fewer.
     const std::map<int, double> goalMs = {{1, 10.0}, {16, 10.0}, {64, 10.0}};
     for (const auto& [voices, goal] : goalMs) {

@@ -73,10 +73,18 @@ ContextScope::ContextScope(const Device& device) {
     const Extensions& ext = extensions();
     if (ext.setThreadContext) {
         previous_ = ext.getThreadContext();
-        if (previous_ != device.context) {
-            ext.setThreadContext(device.context);
-            restore_ = true;
+        if (previous_ == device.context) return;
+        if (!previous_) {
+            // No context of this thread's own: the process's current one
+            // serves when it is ours, and is made ours when there is none
+            // (and left so, as a program of its own would), which spares
+            // setting and restoring this thread's at every call.
+            ALCcontext* current = alcGetCurrentContext();
+            if (current == device.context) return;
+            if (!current && alcMakeContextCurrent(device.context)) return;
         }
+        ext.setThreadContext(device.context);
+        restore_ = true;
     } else {
         alcMakeContextCurrent(device.context);
     }

@@ -56,7 +56,9 @@ struct Device {
     void close();
 };
 
-// Makes the device's context current on this thread for the scope, and back.
+// Makes the device's context current on this thread for the scope: the
+// process's current context when that is the device's or there is none (made
+// the device's then, and left so), else this thread's own, set back after.
 class ContextScope {
 public:
     explicit ContextScope(const Device& device);

@@ -194,9 +194,12 @@ Sound* OpenALEngine::playFile(const char* file, bool is3D, Vector3 position, uns
     {
         Locked locked(*device_);
         if (!device_->alive) return nullptr;
-        serviceAll();  // frees finished sounds even when update() is never called
+        serviceSome();
         source = sources_.find(file);
         loaded = source && source->loaded;
+        // A file decoded before plays at once, under this one lock.
+        if (loaded && !(mode == StreamMode::Streamed || (mode != StreamMode::Whole && source->large)))
+            return startSound(file, std::move(source), nullptr, is3D, position, flags);
     }
     std::string error;
     std::unique_ptr<Decoder> decoder;  // opened once, for the format, a stream or the whole file
@@ -223,7 +226,13 @@ Sound* OpenALEngine::playFile(const char* file, bool is3D, Vector3 position, uns
         if (decoded.frames == 0) return fail(file, "its sound source was removed while it was opened");
         if (!source->load(decoded, error)) return fail(file, error);
     }
-    auto* sound = new PlayingSound(device_, source, is3D, (flags & kLooped) != 0);
+    return startSound(file, std::move(source), std::move(decoder), is3D, position, flags);
+}
+
+Sound* OpenALEngine::startSound(const char* file, std::shared_ptr<SoundSource> source,
+                                std::unique_ptr<Decoder> decoder, bool is3D, Vector3 position, unsigned flags) {
+    std::string error;
+    auto* sound = new PlayingSound(device_, std::move(source), is3D, (flags & kLooped) != 0);
     if (!sound->start(std::move(decoder), position, (flags & kStartPaused) != 0, error)) {
         sound->release();
         return fail(file, error);
@@ -252,6 +261,32 @@ void OpenALEngine::serviceAll() {
     });
     active_.erase(keep, active_.end());
     for (PlayingSound* s : done) s->release();
+}
+
+void OpenALEngine::serviceSome() {
+    constexpr std::size_t kPolled = 2;
+    const auto done = [](PlayingSound* s) { return s->over(); };
+    auto keep = std::find_if(active_.begin(), active_.end(), done);
+    if (keep != active_.end()) {
+        for (auto it = keep; it != active_.end(); ++it) {
+            if (done(*it))
+                (*it)->release();
+            else
+                *keep++ = *it;
+        }
+        active_.erase(keep, active_.end());
+    }
+    // A sweep through the sounds, a few a play, from where the last stopped.
+    for (std::size_t n = 0; n < kPolled && !active_.empty(); ++n) {
+        if (nextPolled_ >= active_.size()) nextPolled_ = 0;
+        PlayingSound* s = active_[nextPolled_];
+        if (!s->service()) {
+            ++nextPolled_;
+            continue;
+        }
+        active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(nextPolled_));
+        s->release();
+    }
 }
 
 void OpenALEngine::streamThread() {

@@ -57,6 +57,14 @@ private:
     Sound* fail(const char* file, const std::string& reason);
     // Under the lock: refills streams and gives back finished sounds.
     void serviceAll();
+    // Under the lock, at each play: gives back the sounds already finished
+    // and asks OpenAL about a few of the others in turn, so that sounds left
+    // to end by themselves are freed even when update() is never called,
+    // without a query for every sound at every play.
+    void serviceSome();
+    // Under the lock: makes and starts the sound of a source kept in the cache.
+    Sound* startSound(const char* file, std::shared_ptr<SoundSource> source, std::unique_ptr<Decoder> decoder,
+                      bool is3D, Vector3 position, unsigned flags);
     void streamThread();
     void clockThread(int sampleRate);
 
@@ -65,6 +73,7 @@ private:
     bool loopback_;
     SourceCache sources_;
     std::vector<PlayingSound*> active_;  // each holds the engine's reference until it finishes
+    std::size_t nextPolled_ = 0;         // where serviceSome's sweep through active_ is
     std::thread worker_;
     std::condition_variable_any wake_;
     bool quitting_ = false;

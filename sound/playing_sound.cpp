@@ -47,29 +47,29 @@ bool PlayingSound::start(std::unique_ptr<Decoder> decoder, Vector3 position, boo
         stream_ = std::make_unique<Stream>(*device_, std::move(decoder), channels_, looped_);
     }
     paused_ = paused;
-    alGetError();
+    // A source that cannot be made leaves its name unwritten; 0 names none.
+    al_ = 0;
     alGenSources(1, &al_);
-    if (alGetError() != AL_NO_ERROR) {
-        al_ = 0;
+    if (al_ == 0) {
         finished_ = true;
         error = "no free voice to play it on";
         return false;
     }
+    // A new source is relative off, at the origin, not looping, with a
+    // reference distance and a rolloff of 1: only what differs is set.
+    static_assert(kMinDistance == 1.0f, "the reference distance a new source has");
     if (is3D_) {
-        alSourcei(al_, AL_SOURCE_RELATIVE, AL_FALSE);
         alSource3f(al_, AL_POSITION, position.x, position.y, -position.z);
-        alSourcef(al_, AL_REFERENCE_DISTANCE, kMinDistance);
         alSourcef(al_, AL_MAX_DISTANCE, kMaxDistance);
-        alSourcef(al_, AL_ROLLOFF_FACTOR, 1.0f);
-    } else {
-        alSourcei(al_, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(al_, AL_POSITION, 0, 0, 0);
-        alSourcef(al_, AL_ROLLOFF_FACTOR, 0.0f);
+    } else if (channels_ > 1 && device_->directChannels) {
         // Stereo files play their two channels straight to left and right.
-        if (device_->directChannels) alSourcei(al_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        alSourcei(al_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    } else {
+        // At the listener: no distance to attenuate by, in the clamped
+        // distance models the engine uses, and no direction.
+        alSourcei(al_, AL_SOURCE_RELATIVE, AL_TRUE);
     }
     if (stream_) {
-        alSourcei(al_, AL_LOOPING, AL_FALSE);
         stream_->refill(al_);
         if (stream_->empty()) {
             finish();
@@ -78,7 +78,7 @@ bool PlayingSound::start(std::unique_ptr<Decoder> decoder, Vector3 position, boo
         }
     } else {
         alSourcei(al_, AL_BUFFER, static_cast<ALint>(source_->bufferFor(is3D_)));
-        alSourcei(al_, AL_LOOPING, looped_ ? AL_TRUE : AL_FALSE);
+        if (looped_) alSourcei(al_, AL_LOOPING, AL_TRUE);
     }
     if (!paused_) alSourcePlay(al_);
     return true;
@@ -127,11 +127,8 @@ void PlayingSound::finish() {
     if (finished_ && al_ == 0 && !source_ && !stream_) return;
     finished_ = true;
     if (device_->alive) {
-        if (al_) {
-            alSourceStop(al_);
-            alSourcei(al_, AL_BUFFER, 0);
-            alDeleteSources(1, &al_);
-        }
+        // Deleting a source stops it and lets go of its buffers.
+        if (al_) alDeleteSources(1, &al_);
         if (stream_) stream_->free();
     }
     al_ = 0;

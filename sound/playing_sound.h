@@ -44,10 +44,11 @@ public:
     void setMinDistance(float distance) override;
     void setPosition(Vector3 position) override;
 
-private:
-    // True when the sound has already finished, or its engine is gone (which
-    // finishes it now).
+    // Under the lock: true when the sound has already finished, or its
+    // engine is gone (which finishes it now). Asks OpenAL nothing.
     bool over();
+
+private:
     // Notices the end without refilling: what every call on the sound does
     // first. True once the sound is finished.
     bool poll();

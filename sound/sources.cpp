@@ -97,12 +97,14 @@ bool SoundSource::load(const DecodedFile& decoded, std::string& error) {
     return true;
 }
 
-std::shared_ptr<SoundSource> SourceCache::find(const std::string& name) const {
+std::shared_ptr<SoundSource> SourceCache::find(const char* name) const {
     auto it = sources_.find(name);
     return it == sources_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<SoundSource> SourceCache::keep(std::shared_ptr<SoundSource> source) {
+    auto it = sources_.find(source->name);
+    if (it != sources_.end()) return it->second;
     return sources_.emplace(source->name, source).first->second;
 }
 

@@ -58,7 +58,7 @@ struct SoundSource {
 // The sources by file name.
 class SourceCache {
 public:
-    std::shared_ptr<SoundSource> find(const std::string& name) const;
+    std::shared_ptr<SoundSource> find(const char* name) const;
     // Keeps a source under its name and returns it, or the one already kept
     // under that name.
     std::shared_ptr<SoundSource> keep(std::shared_ptr<SoundSource> source);
@@ -68,7 +68,8 @@ public:
     std::size_t size() const { return sources_.size(); }
 
 private:
-    std::map<std::string, std::shared_ptr<SoundSource>> sources_;
+    // Looked up by the name as given, without a string made of it.
+    std::map<std::string, std::shared_ptr<SoundSource>, std::less<>> sources_;
 };
 
 }  // namespace vxsound::detail

@@ -152,6 +152,25 @@ TEST(Sound, TwoDMonoToneIsCentred) {
     EXPECT_NEAR(r.rms(0, 0.1), r.rms(1, 0.1), r.rms(0, 0.1) * 0.01);
 }
 
+// A 2D sound is at the listener: the same level and centred wherever the
+// listener stands and looks, in either distance model.
+TEST(Sound, TwoDMonoToneKeepsItsLevelWhereverTheListenerStands) {
+    double level = 0;
+    for (unsigned options : {0u, unsigned(vxsound::kLinearRolloff)}) {
+        for (Vector3 at : {Vector3{0, 0, 0}, Vector3{500, -40, 3000}}) {
+            Loopback engine(options);
+            engine->setListener(at, Vector3{-1, 0, 0}, Vector3{0, 0, 0}, Vector3{0, 1, 0});
+            Held s(engine->play2D(monoTone().c_str(), kLooped | kHandBack));
+            ASSERT_TRUE(s);
+            Rendered r = engine.render(0.3);
+            if (level == 0) level = r.rms(0, 0.1);
+            EXPECT_GT(level, 0.1);
+            EXPECT_NEAR(r.rms(0, 0.1), level, level * 0.01) << "options " << options << ", listener x " << at.x;
+            EXPECT_NEAR(r.rms(1, 0.1), level, level * 0.01) << "options " << options << ", listener x " << at.x;
+        }
+    }
+}
+
 // Level in each channel of a looped mono tone at a position, heard by the
 // listener as it stands.
 std::pair<double, double> heardAt(Loopback& engine, Vector3 at, const std::string& file = monoTone(),
@@ -453,6 +472,27 @@ TEST(Sound, SoundsOfOneFileShareItsSourceAndRemovingItStopsThem) {
     EXPECT_NEAR(engine.render(0.2).rms(0, 0.05), kStereoRms, 0.01);
     engine->removeAllSources();
     EXPECT_TRUE(again->isFinished());
+}
+
+// Without update(), the plays that follow free the sounds that ended by
+// themselves, a few at each play: a game that only plays never piles them up.
+TEST(Sound, SoundsThatEndedAreFreedByLaterPlaysWithoutUpdate) {
+    // A one-second tone every 0.1 s: about ten play at any time.
+    Loopback engine;
+    std::size_t most = 0;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(engine->play2D(stereoTone().c_str()), nullptr);
+        engine.render(0.1, false);
+        most = std::max(most, engine.stats().activeSounds);
+    }
+    EXPECT_LE(most, 20u) << "the sounds that ended are freed";
+    // A stopped sound goes at the next play.
+    Loopback other;
+    Held stopped(other->play2D(stereoTone().c_str(), kHandBack));
+    stopped->stop();
+    EXPECT_EQ(other.stats().activeSounds, 1u);
+    other->play2D(stereoTone().c_str());
+    EXPECT_EQ(other.stats().activeSounds, 1u);
 }
 
 TEST(Sound, UntrackedSoundPlaysWithoutAHandleAndIsFreedAtItsEnd) {
