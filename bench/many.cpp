@@ -112,12 +112,7 @@ int librarySide(const vxmany::Run& run) {
     std::vector<unsigned char> pixels;
     frame(run, nodes, n, &pixels);
     StopEngine();
-    std::ofstream out(run.out, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    if (!out) return 1;
-    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count(),
-                   static_cast<double>(f1 - f0) / run.frames);
-    return 0;
+    return vxmany::finish(run.out, pixels, run.frames, std::chrono::duration<double>(t1 - t0).count(), f1 - f0);
 }
 
 // --- The driver -------------------------------------------------------------

@@ -125,13 +125,5 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> pixels;
     frame(device, driver, smgr, run, nodes, n, &pixels);
     device->drop();
-    if (FILE* f = std::fopen(run.out.c_str(), "wb")) {
-        std::fwrite(pixels.data(), 1, pixels.size(), f);
-        std::fclose(f);
-    } else {
-        return 1;
-    }
-    vxmany::report(run.frames / std::chrono::duration<double>(t1 - t0).count(),
-                   static_cast<double>(f1 - f0) / run.frames);
-    return 0;
+    return vxmany::finish(run.out, pixels, run.frames, std::chrono::duration<double>(t1 - t0).count(), f1 - f0);
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <link.h>
 #include <sys/resource.h>
@@ -123,6 +124,19 @@ inline bool onExpectedIrrlicht(bool debians) {
 inline void report(double fps, double faultsPerFrame) {
     std::printf("fps %.4f faults %.1f\n", fps, faultsPerFrame);
     std::fflush(stdout);
+}
+
+// A side's end: the last frame's pixels to the file the driver compares, and
+// the figures of the frames timed. The exit status: 1 when the file could not
+// be written.
+inline int finish(const std::string& out, const std::vector<unsigned char>& pixels, int frames, double seconds,
+                  long faults) {
+    FILE* f = std::fopen(out.c_str(), "wb");
+    if (!f) return 1;
+    const bool written = std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+    if (std::fclose(f) != 0 || !written) return 1;
+    report(frames / seconds, static_cast<double>(faults) / frames);
+    return 0;
 }
 
 }  // namespace vxmany
