@@ -108,7 +108,9 @@ add_custom_target(package_windows
   COMMAND ${CMAKE_COMMAND} -E copy ${VX_MINGW_COPYRIGHT} ${_stage}/licences/mingw-w64.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${VX_IRRLICHT_SOURCE}/debian/copyright ${_stage}/licences/irrlicht.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/cmake/windows/README.md ${_stage}/README.md
-  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package-windows
+  # The archive library reads the names through the locale: in the C locale
+  # (LANG unset, a fresh machine's) it cannot find Media/Größe.bmp.
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package-windows
           ${CMAKE_COMMAND} -E tar cf ${VX_WINDOWS_ZIP} --format=zip vornix-${PROJECT_VERSION}-windows-${VX_WINDOWS_ARCH}
   DEPENDS vornix bspmapdemo examples bindings media
   COMMENT "Making ${VX_WINDOWS_ZIP}"
