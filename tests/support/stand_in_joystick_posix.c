@@ -96,27 +96,20 @@ static int openOrStandIn(const char* real, const char* path, int flags, mode_t m
     return next[which](path, flags, mode);
 }
 
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
+/* open and open64 alike: the mode is there only when a file may be made. */
+#define STAND_IN_OPEN(name)                                  \
+    int name(const char* path, int flags, ...) {             \
+        mode_t mode = 0;                                     \
+        if (flags & (O_CREAT | O_TMPFILE)) {                 \
+            va_list args;                                    \
+            va_start(args, flags);                           \
+            mode = va_arg(args, mode_t);                     \
+            va_end(args);                                    \
+        }                                                    \
+        return openOrStandIn(#name, path, flags, mode);      \
     }
-    return openOrStandIn("open", path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    return openOrStandIn("open64", path, flags, mode);
-}
+STAND_IN_OPEN(open)
+STAND_IN_OPEN(open64)
 
 int ioctl(int fd, unsigned long request, ...) {
     va_list args;
