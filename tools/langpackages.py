@@ -230,8 +230,8 @@ def rock(info, out, work):
     folder = fresh(os.path.join(out, f"vornix-{version}"))
     shutil.copyfile(os.path.join(info["build"], "bindings", "lua", "vornix.lua"), os.path.join(folder, "vornix.lua"))
     stripped_library(info["build"], folder)
-    spec = os.path.join(folder, f"vornix-{version}.rockspec")
-    with open(spec, "w", encoding="utf-8") as f:
+    rock = os.path.join(folder, f"vornix-{version}.rockspec")
+    with open(rock, "w", encoding="utf-8") as f:
         f.write(f'''-- `luarocks make` in this folder installs the module where LuaJIT's require
 -- finds it (luarocks --lua-version 5.1, the version LuaJIT speaks).
 rockspec_format = "3.0"
@@ -254,7 +254,7 @@ build = {{
   install = {{ lib = {{ libvornix = "libvornix.so.1" }} }},
 }}
 ''')
-    return spec
+    return rock
 
 
 def main():

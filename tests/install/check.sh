@@ -187,8 +187,8 @@ check_install() {
   python_finds() {
     "$python" -S -c 'import importlib.util, site, sys
 site.addsitepackages(set(), [sys.argv[1]])
-spec = importlib.util.find_spec("vornix")
-print(spec.origin if spec else "nowhere")' "$root/usr"
+package = importlib.util.find_spec("vornix")
+print(package.origin if package else "nowhere")' "$root/usr"
   }
   found=$(python_finds)
   [[ $found == "$root"/usr/local/lib/python3.*/dist-packages/vornix/__init__.py ]] ||
